@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum class FileAccess { Read, Write, ReadWrite };
+
+// Sharing modes of the data files, kept with advisory locks per open file description, so that two
+// handles on one file conflict even inside one process, as they do on the original platform.
+enum class FileShare { DenyNone, DenyWrite, Exclusive };
+
+enum class SeekFrom { Begin, Current, End };
+
+// A buffered file: many small reads or writes cost no system call each.
+class File {
+public:
+    File();
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens an existing file; IsOpen() is false when it is missing, refused or locked by another handle.
+    static File Open(const std::string& path, FileAccess access, FileShare share);
+    // Creates or truncates a file for writing; the lock is taken before anything is truncated.
+    static File Create(const std::string& path, FileShare share = FileShare::Exclusive);
+
+    bool IsOpen() const;
+    // True when the last failed Open or Create failed because another handle holds a conflicting lock.
+    bool WasLocked() const;
+
+    // Bytes read (fewer at the end of the file), or -1 on an error.
+    long Read(void* buffer, std::size_t count);
+    // Bytes written, or -1 on an error (a full disk among them).
+    long Write(const void* buffer, std::size_t count);
+    // The new position, or -1.
+    long Seek(long offset, SeekFrom from);
+    long Tell() const;
+    long Size();
+    bool Truncate(long size);
+    // Writes the buffered data out and asks the system to keep it; false on any error.
+    bool Flush();
+    void Close();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+bool FileExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+
+// Writes a file beside its target and only replaces the target once all of it is safely on disk,
+// so a failed save never leaves a half-written file as the only copy.
+class FileReplacement {
+public:
+    explicit FileReplacement(std::string targetPath);
+    ~FileReplacement(); // removes the temporary file unless committed
+
+    bool IsOpen() const;
+    File& Output();
+    // Flushes, syncs and renames over the target; false (target untouched) on any error.
+    bool Commit();
+
+private:
+    std::string target_;
+    std::string temporary_;
+    File output_;
+    bool committed_ = false;
+};
+
+// Test seam: makes every write fail after this many more bytes, as a full disk would; -1 switches it off.
+void SetWriteFailureAfterBytesForTests(long long bytes);
+
+} // namespace platform
