@@ -1,0 +1,3 @@
+#include "calendar/FrameLink.h"
+
+platform::WindowHandle FrameHwnd = platform::kNoWindow;
