@@ -1,0 +1,14 @@
+#include "platform/QtRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// The one main of every test program: widgets need the Qt application before any test runs.
+int main(int argc, char** argv) {
+    // Run from a shell without CTest, tests still need no display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testing::InitGoogleTest(&argc, argv);
+    platform::EnsureQtApplication(argc, argv);
+    return RUN_ALL_TESTS();
+}
