@@ -1,0 +1,268 @@
+#include "calendar/RecordFileFormat.h"
+
+#include "calendar/FileScramble.h"
+#include "platform/Charset.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace recordfile {
+
+namespace {
+
+constexpr std::size_t kOutputPiece = 64 * 1024;
+constexpr std::size_t kLengthOffsetInDescriptor = 16;
+constexpr std::size_t kTypeOffsetInDescriptor = 11;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+int FirstBlock::Int16At(std::size_t offset) const {
+    return static_cast<std::int16_t>(UInt16At(offset));
+}
+
+unsigned FirstBlock::UInt16At(std::size_t offset) const {
+    return static_cast<unsigned>(bytes[offset]) | static_cast<unsigned>(bytes[offset + 1]) << 8;
+}
+
+void FirstBlock::SetInt16At(std::size_t offset, int value) {
+    bytes[offset] = static_cast<unsigned char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<unsigned char>(value >> 8 & 0xFF);
+}
+
+void FirstBlock::UnscrambledPassword(char* plain, std::size_t size) const {
+    if (size == 0) {
+        return;
+    }
+    std::memset(plain, 0, size);
+    const std::size_t count = std::min(size, kPasswordFieldSize);
+    std::memcpy(plain, bytes.data() + kPasswordOffset, count);
+    UnscramblePassword(plain, count);
+}
+
+FirstBlock FirstBlock::Own(std::string_view tag, int count, int headerLength, int recordLength, int version,
+                           const char* plainPassword) {
+    FirstBlock block;
+    std::memcpy(block.bytes.data(), tag.data(), std::min<std::size_t>(tag.size(), 4));
+    block.SetInt16At(kCountOffset, count);
+    block.SetInt16At(kHeaderLengthOffset, headerLength);
+    block.SetInt16At(kRecordLengthOffset, recordLength);
+    block.SetInt16At(kVersionOffset, version);
+    ScramblePassword(plainPassword != nullptr ? plainPassword : "",
+                     reinterpret_cast<char*>(block.bytes.data() + kPasswordOffset), kPasswordFieldSize);
+    return block;
+}
+
+FirstBlock FirstBlock::Dbase(int count, int headerLength, int recordLength,
+                             const platform::LocalTime& today) {
+    FirstBlock block;
+    block.bytes[0] = kDbaseSignature;
+    block.bytes[1] = static_cast<unsigned char>(today.year % 100);
+    block.bytes[2] = static_cast<unsigned char>(today.month);
+    block.bytes[3] = static_cast<unsigned char>(today.day);
+    block.SetInt16At(kCountOffset, count);
+    block.SetInt16At(kHeaderLengthOffset, headerLength);
+    block.SetInt16At(kRecordLengthOffset, recordLength);
+    return block;
+}
+
+DescriptorBytes EncodeDescriptor(const DbfFieldDef& field, LengthRule rule) {
+    DescriptorBytes bytes{};
+    std::memcpy(bytes.data(), field.name, strnlen(field.name, kFieldNameSize - 1));
+    bytes[kTypeOffsetInDescriptor] = static_cast<unsigned char>(field.type);
+    const int length =
+        rule == LengthRule::LengthAndDecimals ? std::min<int>(field.length, 255) : field.length;
+    bytes[kLengthOffsetInDescriptor] = static_cast<unsigned char>(length & 0xFF);
+    bytes[kLengthOffsetInDescriptor + 1] = static_cast<unsigned char>(length >> 8 & 0xFF);
+    return bytes;
+}
+
+DbfFieldDef DecodeDescriptor(const DescriptorBytes& bytes, LengthRule rule) {
+    DbfFieldDef field;
+    std::memcpy(field.name, bytes.data(), kFieldNameSize - 1);
+    field.type = static_cast<char>(bytes[kTypeOffsetInDescriptor]);
+    const unsigned low = bytes[kLengthOffsetInDescriptor];
+    const unsigned high = bytes[kLengthOffsetInDescriptor + 1];
+    // Byte 17 of a dBase number field is its count of decimals; text fields may use it for lengths above 255.
+    const bool decimals = rule == LengthRule::LengthAndDecimals && field.type != 'C';
+    field.length = static_cast<std::int16_t>(decimals ? low : low | high << 8);
+    return field;
+}
+
+RecordInput::RecordInput(platform::File& file) : file_(&file) {
+    position_ = std::max(file.Tell(), 0L);
+    size_ = std::max(file.Size(), position_);
+    file.Seek(position_, platform::SeekFrom::Begin);
+}
+
+RecordInput::RecordInput(std::span<const unsigned char> bytes)
+    : bytes_(bytes), size_(static_cast<long>(bytes.size())) {}
+
+bool RecordInput::Read(void* destination, std::size_t count) {
+    if (count > static_cast<std::size_t>(Remaining())) {
+        Skip(count);
+        return false;
+    }
+    if (file_ == nullptr) {
+        std::memcpy(destination, bytes_.data() + position_, count);
+        position_ += static_cast<long>(count);
+        return true;
+    }
+    const long got = file_->Read(destination, count);
+    if (got != static_cast<long>(count)) {
+        position_ = size_;
+        return false;
+    }
+    position_ += got;
+    return true;
+}
+
+bool RecordInput::ReadByte(unsigned char& byte) {
+    return Read(&byte, 1);
+}
+
+bool RecordInput::Skip(std::size_t count) {
+    const bool fits = count <= static_cast<std::size_t>(Remaining());
+    return SeekTo(fits ? position_ + static_cast<long>(count) : size_) && fits;
+}
+
+bool RecordInput::SeekTo(long offset) {
+    if (offset < 0 || offset > size_) {
+        return false;
+    }
+    if (file_ != nullptr && file_->Seek(offset, platform::SeekFrom::Begin) != offset) {
+        return false;
+    }
+    position_ = offset;
+    return true;
+}
+
+bool ReadFieldTable(RecordInput& input, long headerLength, std::size_t maxFields, LengthRule rule,
+                    FieldTable& table) {
+    table = {};
+    if (headerLength > input.Size() || headerLength < input.Position()) {
+        return false;
+    }
+    DescriptorBytes bytes{};
+    while (headerLength - input.Position() >= static_cast<long>(kDescriptorSize)) {
+        if (!input.Read(bytes.data(), 1) || bytes[0] == kHeaderTerminator) {
+            break;
+        }
+        if (!input.Read(bytes.data() + 1, kDescriptorSize - 1)) {
+            return false;
+        }
+        table.fields.push_back(DecodeDescriptor(bytes, rule));
+    }
+    table.tooMany = table.fields.size() > maxFields;
+    return input.SeekTo(headerLength);
+}
+
+int FieldLookup::Find(std::span<const DbfFieldDef> table, const char* name) {
+    const std::size_t rows = table.size();
+    for (std::size_t tried = 0; tried < rows; ++tried) {
+        const std::size_t row = (start_ + tried) % rows;
+        if (std::strncmp(table[row].name, name, kFieldNameSize) == 0) {
+            start_ = (row + 1) % rows;
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
+bool ReadFieldText(RecordInput& input, char* destination, std::size_t keep, std::size_t fileLength) {
+    const std::size_t taken = std::min(keep, fileLength);
+    const bool read = input.Read(destination, taken);
+    destination[read ? taken : 0] = '\0';
+    return read && input.Skip(fileLength - taken);
+}
+
+void CutTrailingBlanks(char* text) {
+    std::size_t length = std::strlen(text);
+    while (length > 0 && IsBlank(text[length - 1])) {
+        --length;
+    }
+    text[length] = '\0';
+}
+
+long ParseNumberField(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        if (value > (LONG_MAX - digit) / 10) {
+            return negative ? LONG_MIN : LONG_MAX;
+        }
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+void OemTextToAnsi(char* text) {
+    platform::OemToAnsi(text, text, std::strlen(text));
+}
+
+RecordOutput::RecordOutput(platform::File& file) : file_(file) {}
+
+void RecordOutput::Put(const void* data, std::size_t count) {
+    pending_.append(static_cast<const char*>(data), count);
+    if (pending_.size() >= kOutputPiece) {
+        WritePending();
+    }
+}
+
+void RecordOutput::PutByte(unsigned char byte) {
+    Put(&byte, 1);
+}
+
+void RecordOutput::PutNumber(unsigned value, std::size_t width) {
+    std::string digits(width, '0');
+    for (std::size_t i = width; i > 0 && value != 0; --i) {
+        digits[i - 1] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    Put(digits.data(), digits.size());
+}
+
+void RecordOutput::PutText(std::string_view text, std::size_t width, bool toOem) {
+    std::string field(text.substr(0, std::min(text.size(), width)));
+    if (toOem) {
+        platform::AnsiToOem(field.data(), field.data(), field.size());
+    }
+    field.resize(width, ' ');
+    Put(field.data(), field.size());
+}
+
+void RecordOutput::PutDescriptor(const DbfFieldDef& field, LengthRule rule) {
+    const DescriptorBytes bytes = EncodeDescriptor(field, rule);
+    Put(bytes.data(), bytes.size());
+}
+
+void RecordOutput::WritePending() {
+    if (pending_.empty()) {
+        return;
+    }
+    if (!failed_ && file_.Write(pending_.data(), pending_.size()) != static_cast<long>(pending_.size())) {
+        failed_ = true;
+    }
+    written_ += static_cast<long long>(pending_.size());
+    pending_.clear();
+}
+
+bool RecordOutput::Finish() {
+    WritePending();
+    return !failed_;
+}
+
+} // namespace recordfile

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/File.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The shape that the appointment and address files share with dBase III tables: a first block of 32 bytes,
+// field descriptors of 32 bytes, the byte 0x0D, records of fixed-width text fields each led by a deletion
+// byte, and 0x1A behind the last record. All numbers in the header are little-endian.
+namespace recordfile {
+
+constexpr std::size_t kBlockSize = 32;
+constexpr std::size_t kDescriptorSize = 32;
+constexpr unsigned char kHeaderTerminator = 0x0D;
+constexpr unsigned char kEndOfData = 0x1A;
+constexpr unsigned char kActiveRecord = ' ';
+constexpr unsigned char kDbaseSignature = 3;
+// The header's record count is a signed 16-bit number.
+constexpr int kMaxRecords = 32767;
+
+// Offsets of the first block.
+constexpr std::size_t kCountOffset = 4;
+constexpr std::size_t kHeaderLengthOffset = 8;
+constexpr std::size_t kRecordLengthOffset = 10;
+constexpr std::size_t kHeadsHintOffset = 14;
+constexpr std::size_t kVersionOffset = 16;
+constexpr std::size_t kPasswordOffset = 18;
+
+constexpr std::size_t kFieldNameSize = 11;
+
+// One field of a file or of a built-in field table.
+struct DbfFieldDef {
+    char name[kFieldNameSize] = {}; // NUL-padded, at most 10 characters
+    char type = 'C';                // 'C' text, 'N' number
+    std::int16_t length = 0;
+};
+
+// The first 32 bytes of a file.
+struct FirstBlock {
+    std::array<unsigned char, kBlockSize> bytes{};
+
+    int Int16At(std::size_t offset) const;
+    unsigned UInt16At(std::size_t offset) const;
+    void SetInt16At(std::size_t offset, int value);
+
+    bool IsOwnFormat() const { return bytes[0] == 'k' && bytes[1] == 'v'; }
+    // 't' appointments, 'a' addresses, 'd' the old combined file.
+    char OwnKind() const { return static_cast<char>(bytes[2]); }
+    bool IsDbase() const { return bytes[0] == kDbaseSignature; }
+    bool HasPassword() const { return bytes[kPasswordOffset] != 0; }
+    // The stored password unscrambled, at most 13 characters, NUL-terminated in kPasswordFieldSize bytes.
+    void UnscrambledPassword(char* plain, std::size_t size) const;
+
+    // An own file's block: the four-character tag ("kvt "), count, lengths, version and the password
+    // (plain, NUL-terminated; empty for none) in its scrambled form.
+    static FirstBlock Own(std::string_view tag, int count, int headerLength, int recordLength, int version,
+                          const char* plainPassword);
+    // A dBase III block: signature 3, the date as year mod 100, month and day, count and lengths.
+    static FirstBlock Dbase(int count, int headerLength, int recordLength, const platform::LocalTime& today);
+};
+
+// How a descriptor's bytes 16-17 are understood. Own files keep a 16-bit length there; dBase III files
+// keep the length in byte 16 and the number of decimals in byte 17 (text fields: a 16-bit length).
+enum class LengthRule { Int16, LengthAndDecimals };
+
+using DescriptorBytes = std::array<unsigned char, kDescriptorSize>;
+
+// Writes a field's descriptor; with LengthAndDecimals a length above 255 is declared as 255.
+DescriptorBytes EncodeDescriptor(const DbfFieldDef& field, LengthRule rule);
+DbfFieldDef DecodeDescriptor(const DescriptorBytes& bytes, LengthRule rule);
+
+// Reading that never passes the end of its data: every read either delivers all bytes asked for or fails.
+// It reads a byte buffer or a file from its current position (the file's own buffering keeps small reads
+// cheap).
+class RecordInput {
+public:
+    explicit RecordInput(platform::File& file);
+    explicit RecordInput(std::span<const unsigned char> bytes);
+
+    bool Read(void* destination, std::size_t count);
+    bool ReadByte(unsigned char& byte);
+    // Passes over count bytes; false (at the end of the data) when fewer are left.
+    bool Skip(std::size_t count);
+    bool SeekTo(long offset);
+    long Position() const { return position_; }
+    long Size() const { return size_; }
+    long Remaining() const { return size_ - position_; }
+
+private:
+    platform::File* file_ = nullptr;
+    std::span<const unsigned char> bytes_;
+    long position_ = 0;
+    long size_ = 0;
+};
+
+// The fields that a header declares. Reading stops at the 0x0D that ends the descriptors, or when fewer than
+// 32 header bytes are left; fields beyond maxFields are kept too, so that records can still be passed over
+// field by field, and mark the table as having too many.
+struct FieldTable {
+    std::vector<DbfFieldDef> fields;
+    bool tooMany = false;
+};
+
+// Reads the descriptors that follow the current position up to headerLength (a file offset) and leaves the
+// input at headerLength, where the records begin. False when the header does not fit the data.
+bool ReadFieldTable(RecordInput& input, long headerLength, std::size_t maxFields, LengthRule rule,
+                    FieldTable& table);
+
+// Finds a name in a built-in table by exact comparison, starting at the row after the last hit and wrapping,
+// so that files whose fields stand in table order match at the first comparison.
+class FieldLookup {
+public:
+    // The row, or -1.
+    int Find(std::span<const DbfFieldDef> table, const char* name);
+
+private:
+    std::size_t start_ = 0;
+};
+
+// Reads a field of fileLength bytes: the first min(keep, fileLength) go to destination followed by a NUL
+// (destination holds keep + 1 bytes), the rest is passed over. False when the data ends first.
+bool ReadFieldText(RecordInput& input, char* destination, std::size_t keep, std::size_t fileLength);
+void CutTrailingBlanks(char* text);
+// A number field's value the way atol reads it (blanks, a sign, digits up to the first other character; 0
+// when there are none), saturated to the range of long and independent of the locale.
+long ParseNumberField(std::string_view text);
+// Texts of dBase files are held in the OEM character set (code page 850).
+void OemTextToAnsi(char* text);
+
+// Writing with every write checked. Bytes are gathered and written in large pieces.
+class RecordOutput {
+public:
+    explicit RecordOutput(platform::File& file);
+
+    void Put(const void* data, std::size_t count);
+    void PutByte(unsigned char byte);
+    // The decimal value with leading zeros, exactly width characters (higher digits are cut off).
+    void PutNumber(unsigned value, std::size_t width);
+    // The text cut to width and padded with blanks; converted to the OEM character set when asked.
+    void PutText(std::string_view text, std::size_t width, bool toOem = false);
+    void PutDescriptor(const DbfFieldDef& field, LengthRule rule);
+    // Writes what is gathered; false when any write so far failed.
+    bool Finish();
+    long long Written() const { return written_; }
+
+private:
+    void WritePending();
+
+    platform::File& file_;
+    std::string pending_;
+    long long written_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace recordfile
