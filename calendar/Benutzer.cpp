@@ -1,0 +1,11 @@
+#include "calendar/Benutzer.h"
+
+// Start-up overwrites the date conventions from the language library; until then the German ones hold.
+BenutzerSatz CurrentUser = {
+    .userCode = "",
+    .showBusstag = 1,
+    .busstagPublic = 0,
+    .dateSeparator = '.',
+    .noTimeText = "<k.A.>",
+    .shortDateFormat = "dd.MM.yy",
+};

@@ -1,0 +1,32 @@
+#include "calendar/LangText.h"
+
+#include "platform/MessageBox.h"
+
+platform::Module* LangInstance = nullptr;
+
+namespace {
+
+constexpr unsigned kErrorCaption = 1134;
+
+char textBuffers[2][LANG_TEXT_SIZE];
+// The first text goes into the second buffer.
+int nextBuffer = 1;
+
+} // namespace
+
+char* LoadLangText(unsigned number) {
+    char* buffer = textBuffers[nextBuffer];
+    nextBuffer ^= 1;
+    buffer[0] = '\0';
+    if (LangInstance != nullptr) {
+        LangInstance->LoadString(number, buffer, LANG_TEXT_SIZE);
+    }
+    return buffer;
+}
+
+void ShowErrorText(unsigned number) {
+    const char* text = LoadLangText(number);
+    const char* caption = LoadLangText(kErrorCaption);
+    platform::ShowMessageBox(platform::kNoWindow, text, caption,
+                             platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+}
