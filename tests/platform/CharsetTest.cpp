@@ -88,25 +88,26 @@ TEST_F(CharsetAgainstPython, Cp1252DecodesLikeWindowsAndEveryByteRoundTrips) {
     }
 }
 
-TEST_F(CharsetAgainstPython, OemConversionMatchesCp850WhereBothHaveTheCharacter) {
+using Converter = void (*)(const char*, char*, std::size_t);
+
+// Where the other code page has the character, the byte Python gives; otherwise a printable ASCII sign.
+void ExpectConversion(Converter convert, int Reference::*expected, const char* label) {
     for (int b = 0; b < 256; ++b) {
         const char in = static_cast<char>(b);
         char out = 0;
-        platform::AnsiToOem(&in, &out, 1);
-        const unsigned char oem = static_cast<unsigned char>(out);
-        if (ReferenceTable()[b].ansiToOem >= 0) {
-            EXPECT_EQ(oem, ReferenceTable()[b].ansiToOem) << "ANSI byte " << b;
+        convert(&in, &out, 1);
+        const int got = static_cast<unsigned char>(out);
+        if (ReferenceTable()[b].*expected >= 0) {
+            EXPECT_EQ(got, ReferenceTable()[b].*expected) << label << " byte " << b;
         } else {
-            EXPECT_TRUE(oem >= 0x20 && oem < 0x7F) << "ANSI byte " << b << " gave " << int(oem);
-        }
-        platform::OemToAnsi(&in, &out, 1);
-        const unsigned char ansi = static_cast<unsigned char>(out);
-        if (ReferenceTable()[b].oemToAnsi >= 0) {
-            EXPECT_EQ(ansi, ReferenceTable()[b].oemToAnsi) << "OEM byte " << b;
-        } else {
-            EXPECT_TRUE(ansi >= 0x20 && ansi < 0x7F) << "OEM byte " << b << " gave " << int(ansi);
+            EXPECT_TRUE(got >= 0x20 && got < 0x7F) << label << " byte " << b << " gave " << got;
         }
     }
+}
+
+TEST_F(CharsetAgainstPython, OemConversionMatchesCp850WhereBothHaveTheCharacter) {
+    ExpectConversion(platform::AnsiToOem, &Reference::ansiToOem, "ANSI");
+    ExpectConversion(platform::OemToAnsi, &Reference::oemToAnsi, "OEM");
 }
 
 TEST_F(CharsetAgainstPython, CaseMappingMatchesUnicodeWhereItFits) {
