@@ -20,6 +20,8 @@ enum class ResourceType : std::uint16_t {
     Accelerator = 9,
 };
 
+class ResourceDirectory;
+
 // A resource library (a shared object holding only resources), loaded by absolute path, never through
 // the loader's search path.
 class Module {
@@ -42,10 +44,10 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    Module(std::string path, void* handle, std::span<const std::byte> resources);
+    Module(std::string path, void* handle, std::unique_ptr<ResourceDirectory> resources);
     std::string path_;
     void* handle_;
-    std::span<const std::byte> resources_;
+    std::unique_ptr<ResourceDirectory> resources_;
 };
 
 } // namespace platform
