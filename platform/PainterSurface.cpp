@@ -1,0 +1,175 @@
+#include "platform/PainterSurface.h"
+
+#include "platform/Charset.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+QColor ToQColor(Color c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+QString ToQString(std::string_view ansi) {
+    const std::u16string text = Cp1252ToUtf16(ansi);
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+QPolygon ToQPolygon(const std::vector<Point>& points) {
+    QPolygon polygon;
+    for (const Point& p : points) {
+        polygon << QPoint(p.x, p.y);
+    }
+    return polygon;
+}
+
+QString FontKey(const FontSpec& font) {
+    return QString::fromStdString(font.face) + QLatin1Char('/') + QString::number(font.height) +
+           QLatin1Char('/') + QString::number(font.weight) +
+           (font.italic ? QLatin1String("/i") : QLatin1String(""));
+}
+
+// A positive height asks for the whole character cell, so the pixel size is the largest whose line
+// height does not exceed it.
+int PixelSizeForCellHeight(QFont font, int cellHeight) {
+    int size = std::max(1, cellHeight * 8 / 9);
+    auto heightAt = [&font](int pixels) {
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).height();
+    };
+    while (size > 1 && heightAt(size) > cellHeight) {
+        --size;
+    }
+    while (heightAt(size + 1) <= cellHeight) {
+        ++size;
+    }
+    return size;
+}
+
+} // namespace
+
+QString SubstituteFace(const std::string& face) {
+    if (face == "Arial" || face == "MS Sans Serif" || face == "Helv" || face == "System" || face.empty()) {
+        return QStringLiteral("Liberation Sans");
+    }
+    if (face == "Times New Roman" || face == "Tms Rmn") {
+        return QStringLiteral("Liberation Serif");
+    }
+    if (face == "Courier New" || face == "Courier") {
+        return QStringLiteral("Liberation Mono");
+    }
+    return QString::fromStdString(face);
+}
+
+PainterSurface::PainterSurface(QPainter& painter, int resolution, QSize deviceSize)
+    : painter_(painter), resolution_(resolution), deviceSize_(deviceSize) {}
+
+const QFont& PainterSurface::Resolve(const FontSpec& spec) {
+    const QString key = FontKey(spec);
+    auto found = fonts_.find(key);
+    if (found != fonts_.end()) {
+        return *found;
+    }
+    QFont font(SubstituteFace(spec.face));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 100, 900)));
+    font.setItalic(spec.italic);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const int height = spec.height == 0 ? 16 : spec.height;
+    font.setPixelSize(height > 0 ? PixelSizeForCellHeight(font, height) : -height);
+    return *fonts_.insert(key, font);
+}
+
+void PainterSurface::Line(Point from, Point to, int width, Color color) {
+    if (width <= 0 || from == to) {
+        return;
+    }
+    QPen pen(ToQColor(color));
+    pen.setWidth(width);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    // The end point itself is not drawn; with pixel centres at +0.5 a flat-capped line from the first centre
+    // to the last one's edge covers exactly the pixels before it.
+    const QPointF a(from.x + 0.5, from.y + 0.5);
+    const QPointF b(to.x + 0.5, to.y + 0.5);
+    const QPointF direction = b - a;
+    const double length = std::hypot(direction.x(), direction.y());
+    const QPointF unit = direction / length;
+    painter_.drawLine(QLineF(a - unit * 0.5, b - unit * 0.5));
+}
+
+void PainterSurface::Fill(const Rect& rect, Color color) {
+    if (rect.right > rect.left && rect.bottom > rect.top) {
+        painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(color));
+    }
+}
+
+void PainterSurface::Outline(const Rect& rect, int width, Color color) {
+    const int w = std::min({width, std::max(1, rect.Width()), std::max(1, rect.Height())});
+    Fill({rect.left, rect.top, rect.right, rect.top + w}, color);
+    Fill({rect.left, rect.bottom - w, rect.right, rect.bottom}, color);
+    Fill({rect.left, rect.top, rect.left + w, rect.bottom}, color);
+    Fill({rect.right - w, rect.top, rect.right, rect.bottom}, color);
+}
+
+void PainterSurface::FillPolygon(const std::vector<Point>& points, Color color) {
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ToQColor(color));
+    painter_.drawPolygon(ToQPolygon(points));
+}
+
+void PainterSurface::OutlinePolygon(const std::vector<Point>& points, int width, Color color) {
+    QPen pen(ToQColor(color));
+    pen.setWidth(width);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPolygon(ToQPolygon(points));
+}
+
+void PainterSurface::Invert(const Rect& rect) {
+    const QPainter::CompositionMode previous = painter_.compositionMode();
+    painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), Qt::black);
+    painter_.setCompositionMode(previous);
+}
+
+void PainterSurface::Text(Point topLeft, std::string_view ansi, const FontSpec& spec, Color color,
+                          const Color* background) {
+    const QFont& font = Resolve(spec);
+    const QFontMetrics metrics(font);
+    const QString text = ToQString(ansi);
+    if (background != nullptr) {
+        painter_.fillRect(QRect(topLeft.x, topLeft.y, metrics.horizontalAdvance(text), metrics.height()),
+                          ToQColor(*background));
+    }
+    painter_.setFont(font);
+    painter_.setPen(ToQColor(color));
+    painter_.drawText(QPoint(topLeft.x, topLeft.y + metrics.ascent()), text);
+}
+
+int PainterSurface::TextWidth(std::string_view ansi, const FontSpec& spec) {
+    return QFontMetrics(Resolve(spec)).horizontalAdvance(ToQString(ansi));
+}
+
+TextMetrics PainterSurface::Metrics(const FontSpec& spec) {
+    const QFontMetrics metrics(Resolve(spec));
+    return {metrics.height(), metrics.ascent(), metrics.descent(), metrics.averageCharWidth()};
+}
+
+void PainterSurface::SetClip(const Rect* rect) {
+    if (rect == nullptr) {
+        painter_.setClipping(false);
+        return;
+    }
+    painter_.setClipRect(QRect(rect->left, rect->top, rect->Width(), rect->Height()));
+}
+
+} // namespace platform

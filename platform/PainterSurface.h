@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/DeviceContext.h"
+
+#include <QFont>
+#include <QHash>
+#include <QSize>
+
+class QPainter;
+
+namespace platform {
+
+// Draws with a QPainter that the owner keeps alive: on a window's backing image, an image or a printer.
+class PainterSurface : public DrawingSurface {
+public:
+    PainterSurface(QPainter& painter, int resolution, QSize deviceSize);
+
+    int Resolution() const override { return resolution_; }
+    Size DeviceSize() const override { return {deviceSize_.width(), deviceSize_.height()}; }
+    void Line(Point from, Point to, int width, Color color) override;
+    void Fill(const Rect& rect, Color color) override;
+    void Outline(const Rect& rect, int width, Color color) override;
+    void FillPolygon(const std::vector<Point>& points, Color color) override;
+    void OutlinePolygon(const std::vector<Point>& points, int width, Color color) override;
+    void Invert(const Rect& rect) override;
+    void Text(Point topLeft, std::string_view ansi, const FontSpec& font, Color color,
+              const Color* background) override;
+    int TextWidth(std::string_view ansi, const FontSpec& font) override;
+    TextMetrics Metrics(const FontSpec& font) override;
+    void SetClip(const Rect* rect) override;
+
+private:
+    const QFont& Resolve(const FontSpec& font);
+
+    QPainter& painter_;
+    int resolution_;
+    QSize deviceSize_;
+    QHash<QString, QFont> fonts_;
+};
+
+// The face that stands in for a face name the organiser asks for ("Arial" and the dialog faces).
+QString SubstituteFace(const std::string& face);
+
+} // namespace platform
