@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/DeviceContext.h"
+#include "platform/Messages.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+class QWidget;
+
+namespace platform {
+
+constexpr unsigned WM_TIMER = 0x0113;
+
+// What the idle-time enabling asks of a command's handler for one menu item, button or tool tip.
+class CommandEnabler {
+public:
+    enum class Kind { MenuItem, Button, Tooltip };
+
+    CommandEnabler(unsigned id, Kind kind) : id_(id), kind_(kind) {}
+
+    unsigned Id() const { return id_; }
+    Kind Source() const { return kind_; }
+    void Enable(bool enabled = true) {
+        enabled_ = enabled;
+        handled_ = true;
+    }
+    void SetCheck(bool checked) { checked_ = checked; }
+    // Tool-tip enablers only: the text shown, Windows-1252.
+    void SetText(std::string_view ansi) {
+        text_ = ansi;
+        handled_ = true;
+    }
+
+    bool Handled() const { return handled_; }
+    bool Enabled() const { return enabled_; }
+    std::optional<bool> Checked() const { return checked_; }
+    const std::string& Text() const { return text_; }
+
+private:
+    unsigned id_;
+    Kind kind_;
+    bool handled_ = false;
+    bool enabled_ = false;
+    std::optional<bool> checked_;
+    std::string text_;
+};
+
+// A window with a handle that messages can name. Commands and messages go through a response table that
+// the derived class fills; what it leaves out goes on to the class's base handling.
+class Window : public MessageTarget {
+public:
+    explicit Window(Window* parent = nullptr);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // kNoWindow until Create has run.
+    WindowHandle Handle() const { return handle_; }
+    Window* Parent() const { return parent_; }
+
+    // Makes the window (and runs SetupWindow); a window is created once.
+    void Create();
+    bool IsCreated() const { return handle_ != kNoWindow; }
+    void Show(bool visible = true);
+    bool IsVisible() const;
+
+    virtual void SetupWindow() {}
+    // Asked before the window closes; false keeps it open.
+    virtual bool CanClose() { return true; }
+
+    void SetCaption(std::string_view ansi);
+    std::string Caption() const;
+    Rect ClientRect() const;
+
+    void Invalidate();
+    // Paints the window's client area; the base paints nothing.
+    virtual void Paint(DeviceContext& dc, const Rect& area);
+
+    // A timer whose ticks arrive as EvTimer(id). False when the layer refuses it.
+    bool SetTimer(unsigned id, unsigned milliseconds);
+    void KillTimer(unsigned id);
+    virtual void EvTimer(unsigned id);
+
+    LResult HandleMessage(unsigned message, WParam wParam, LParam lParam) override;
+
+    // Runs the command's handler along the route (client first for frames); false when none has one.
+    virtual bool RouteCommand(unsigned id);
+    // Idle-time enabling of one command: the table's enable handler, else on when a handler exists.
+    virtual void EvCommandEnable(CommandEnabler& enabler);
+
+    // True when this window's table has a handler or an enabler for the command.
+    bool HandlesCommand(unsigned id) const;
+
+    // The layer's widget; only platform code uses it.
+    QWidget* Widget() const;
+
+protected:
+    using CommandHandler = std::function<void()>;
+    using EnableHandler = std::function<void(CommandEnabler&)>;
+    using MessageHandler = std::function<LResult(WParam, LParam)>;
+
+    // Entries made later replace earlier ones, so a derived class overrides its base's entry.
+    void OnCommand(unsigned id, CommandHandler handler);
+    void OnCommandEnable(unsigned id, EnableHandler handler);
+    void OnMessage(unsigned message, MessageHandler handler);
+
+    bool RunOwnCommand(unsigned id);
+    bool RunOwnEnabler(CommandEnabler& enabler);
+
+    // The widget a derived layer class wants in place of a plain one; called by Create.
+    virtual QWidget* MakeWidget();
+
+private:
+    struct Native;
+
+    Window* parent_;
+    WindowHandle handle_ = kNoWindow;
+    std::unique_ptr<Native> native_;
+    std::unordered_map<unsigned, CommandHandler> commands_;
+    std::unordered_map<unsigned, EnableHandler> enablers_;
+    std::unordered_map<unsigned, MessageHandler> messages_;
+};
+
+// The primary screen's size in pixels, or the size a test has set.
+Size ScreenSize();
+void SetScreenSizeForTests(std::optional<Size> size);
+
+} // namespace platform
