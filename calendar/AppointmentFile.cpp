@@ -1,0 +1,770 @@
+#include "calendar/AppointmentFile.h"
+
+#include "calendar/Benutzer.h"
+#include "calendar/ClsListe.h"
+#include "calendar/CommandIds.h"
+#include "calendar/DataFileHost.h"
+#include "calendar/DateArithmetic.h"
+#include "calendar/FileScramble.h"
+#include "calendar/FrameLink.h"
+#include "calendar/LangText.h"
+#include "calendar/Optionen.h"
+#include "calendar/SeriesIds.h"
+#include "calendar/TextFormat.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+using recordfile::DbfFieldDef;
+using recordfile::RecordInput;
+using recordfile::RecordOutput;
+
+const std::array<DbfFieldDef, kTerminFeldCount> TerminFelder = {{
+    {"JAHR", 'N', 4},        {"MONAT", 'N', 2},  {"TAG", 'N', 2},    {"STUNDE", 'N', 2},  {"MINUTE", 'N', 2},
+    {"JAHR2", 'N', 4},       {"MONAT2", 'N', 2}, {"TAG2", 'N', 2},   {"STUNDE2", 'N', 2}, {"MINUTE2", 'N', 2},
+    {"KURZBESCHR", 'C', 49}, {"USER1", 'C', 3},  {"USER2", 'C', 3},  {"ADRID", 'N', 5},   {"BLOCKS", 'N', 3},
+    {"BESCHR", 'C', 166},    {"JAHRV", 'N', 4},  {"MONATV", 'N', 2}, {"TAGV", 'N', 2},    {"STUNDEV", 'N', 2},
+    {"MINUTEV", 'N', 2},     {"JAHRH", 'N', 4},  {"MONATH", 'N', 2}, {"TAGH", 'N', 2},    {"STUNDEH", 'N', 2},
+    {"MINUTEH", 'N', 2},     {"ID", 'N', 5},     {"FLAGS", 'N', 5},
+}};
+
+namespace {
+
+constexpr unsigned IDS_ATTENTION = 1104;
+constexpr unsigned IDS_NO_MEMORY = 1106;
+constexpr unsigned IDS_PASSWORD_REFUSED = 1174;
+constexpr unsigned IDS_OPEN_FILE = 1176;
+constexpr unsigned IDS_UNKNOWN_FORMAT = 1180;
+constexpr unsigned IDS_OPENING = 1181;
+constexpr unsigned IDS_DAMAGED = 1291;
+constexpr unsigned IDS_WRITE_ERROR = 1405;
+constexpr unsigned IDS_TOO_MANY_FIELDS = 2111;
+constexpr char kProductName[] = "Kalvento";
+
+constexpr int kFirstBlockVersion = 550; // own files from here on have block 1 and named fields
+constexpr int kLastOddBlocksType = 601; // up to here BLOCKS is declared with another type
+constexpr int kAddressFieldsVersion = 410;
+constexpr int kLowestVersion = 210;
+constexpr int kDbaseVersion = 600;
+constexpr int kOldDbaseVersion = 110;
+constexpr int kMaxGeneratedPerSeries = 99;
+constexpr std::size_t kGrowthSlots = 51;
+constexpr long kOldShortLengthOffset = 368;
+constexpr long kOldNotesLengthOffset = 400;
+constexpr long kOldNotesLengthOffset410 = 464;
+constexpr long kOldDbaseShortLength = 29;
+constexpr long kOldDbaseNotesLength = 205;
+constexpr std::size_t kScratchSize = 80;
+
+void ShowBox(unsigned text, const char* caption,
+             unsigned style = platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION) {
+    const std::string message = LoadLangText(text);
+    platform::ShowMessageBox(platform::kNoWindow, message, caption, style);
+}
+
+void ShowBox(unsigned text, unsigned caption,
+             unsigned style = platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION) {
+    const std::string title = LoadLangText(caption);
+    ShowBox(text, title.c_str(), style);
+}
+
+// The option keeps the number of generated occurrences of a yearly series; values from the INI are bounded.
+int GeneratedPerSeries() {
+    return std::clamp<int>(Optionen.EverYear, 0, kMaxGeneratedPerSeries);
+}
+
+DatumZeit CurrentMoment() {
+    const platform::LocalTime now = platform::CurrentLocalTime();
+    return DatumZeit{static_cast<std::int16_t>(now.year), static_cast<std::uint8_t>(now.month),
+                     static_cast<std::uint8_t>(now.day), static_cast<std::uint8_t>(now.hour),
+                     static_cast<std::uint8_t>(now.minute)};
+}
+
+bool StartsBefore(const TerminSatz& a, const TerminSatz& b) {
+    return CompareDateTime(a.start, b.start) < 0;
+}
+
+// Rows 0-9 and 16-25 are the five parts of the four date groups.
+DatumZeit* DateGroup(TerminSatz& record, int row) {
+    if (row >= TF_JAHR && row <= TF_MINUTE) {
+        return &record.start;
+    }
+    if (row >= TF_JAHR2 && row <= TF_MINUTE2) {
+        return &record.end;
+    }
+    if (row >= TF_JAHRV && row <= TF_MINUTEV) {
+        return &record.reminder;
+    }
+    if (row >= TF_JAHRH && row <= TF_MINUTEH) {
+        return &record.reminderTemplate;
+    }
+    return nullptr;
+}
+
+void SetDatePart(DatumZeit& date, int part, long value) {
+    const auto small = static_cast<std::uint8_t>(std::clamp<long>(value, 0, 255));
+    switch (part) {
+    case 0:
+        date.year = static_cast<std::int16_t>(std::clamp<long>(value, 0, 32767));
+        break;
+    case 1:
+        date.month = small;
+        break;
+    case 2:
+        date.day = small;
+        break;
+    case 3:
+        date.hour = small;
+        break;
+    default:
+        date.minute = small;
+        break;
+    }
+}
+
+std::int16_t As16Bit(long value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(std::clamp<long>(value, -32768, 65535)));
+}
+
+void SetNumber(TerminSatz& record, int row, long value) {
+    if (DatumZeit* group = DateGroup(record, row)) {
+        const int first = row <= TF_MINUTE2 ? (row <= TF_MINUTE ? TF_JAHR : TF_JAHR2)
+                                            : (row <= TF_MINUTEV ? TF_JAHRV : TF_JAHRH);
+        SetDatePart(*group, row - first, value);
+    } else if (row == TF_ADRID) {
+        record.linkedAddress = As16Bit(value);
+    } else if (row == TF_ID) {
+        record.seriesId = As16Bit(value);
+    } else if (row == TF_FLAGS) {
+        record.flags = static_cast<std::uint16_t>(As16Bit(value));
+    } else if (row == TF_BLOCKS) {
+        record.notesBlocks = static_cast<std::uint8_t>(std::clamp<long>(value, 0, 255));
+    }
+}
+
+char* TextField(TerminSatz& record, int row) {
+    switch (row) {
+    case TF_KURZBESCHR:
+        return record.shortDescription;
+    case TF_USER1:
+        return record.creatorCode;
+    case TF_USER2:
+        return record.doneByCode;
+    default:
+        return nullptr;
+    }
+}
+
+std::size_t TextFieldSize(int row) {
+    return row == TF_KURZBESCHR ? kShortDescriptionSize : kUserCodeSize;
+}
+
+std::string TextOf(const char* buffer, std::size_t size) {
+    return std::string(buffer, strnlen(buffer, size));
+}
+
+void CutTrailingBlanks(std::string& text) {
+    const std::size_t last = text.find_last_not_of(" \t");
+    text.erase(last == std::string::npos ? 0 : last + 1);
+}
+
+// Reads count bytes of text, cut at a NUL and of trailing blanks.
+bool ReadText(RecordInput& input, std::size_t count, std::string& text) {
+    text.assign(count, '\0');
+    if (!input.Read(text.data(), count)) {
+        text.clear();
+        return false;
+    }
+    text.resize(strnlen(text.data(), count));
+    CutTrailingBlanks(text);
+    return true;
+}
+
+bool IsValidTime(const DatumZeit& d) {
+    return d.hour <= 23 && d.minute <= 59;
+}
+
+// Months out of range, day 0 or a year beyond the calendar make a moment unusable; a day past the month's
+// end (29 February of a common year) is moved to its last day.
+bool RepairDate(DatumZeit& d, int firstYear, int lastYear) {
+    if (d.year < firstYear || d.year > lastYear || d.month < 1 || d.month > 12 || d.day < 1 ||
+        !IsValidTime(d)) {
+        return false;
+    }
+    d.day = static_cast<std::uint8_t>(std::min<int>(d.day, DaysInMonth(d.year, d.month)));
+    return true;
+}
+
+// Checks a record read from a file; false when it cannot be kept.
+bool RepairRecord(TerminSatz& record, bool foreign) {
+    if (!RepairDate(record.start, FIRST_VALID_YEAR, LAST_VALID_YEAR)) {
+        return false;
+    }
+    if (!IsValidTime(record.end)) {
+        record.end.hour = record.start.hour;
+        record.end.minute = record.start.minute;
+    }
+    for (DatumZeit* reminder : {&record.reminder, &record.reminderTemplate}) {
+        if (reminder->year != 0 && !RepairDate(*reminder, 1, 9999)) {
+            *reminder = DatumZeit{};
+        }
+    }
+    // Generated occurrences are never saved, so one that claims to be would be lost at the next save.
+    record.flags &= static_cast<std::uint16_t>(~TF_GENERATED);
+    // A program named in a foreign file's notes is not started for the user.
+    if (foreign) {
+        record.flags &= static_cast<std::uint16_t>(~TF_AUTOSTART);
+    }
+    return true;
+}
+
+// The occurrence's day in another year: 29 February falls on 28 February in common years.
+std::uint8_t DayInYear(std::uint8_t day, int year, int month) {
+    return static_cast<std::uint8_t>(std::min<int>(day, DaysInMonth(year, month)));
+}
+
+void PutDateGroup(RecordOutput& out, const DatumZeit& d) {
+    out.PutNumber(static_cast<unsigned>(std::clamp<int>(d.year, 0, 9999)), 4);
+    out.PutNumber(d.month, 2);
+    out.PutNumber(d.day, 2);
+    out.PutNumber(d.hour, 2);
+    out.PutNumber(d.minute, 2);
+}
+
+std::uint8_t BlocksToWrite(const TerminSatz& record) {
+    const std::size_t length = record.notes.size();
+    const std::size_t room =
+        record.notesBlocks == 0 ? kInlineNotesLength : record.notesBlocks * kNotesBlockUnit;
+    return length > room ? TerminSatz::BlocksFor(length) : record.notesBlocks;
+}
+
+void PutRecord(RecordOutput& out, const TerminSatz& record, bool dbase) {
+    out.PutByte(recordfile::kActiveRecord);
+    PutDateGroup(out, record.start);
+    PutDateGroup(out, record.end);
+    out.PutText(TextOf(record.shortDescription, kShortDescriptionSize), kShortDescriptionSize - 1, dbase);
+    out.PutText(TextOf(record.creatorCode, kUserCodeSize), kUserCodeSize - 1, dbase);
+    out.PutText(TextOf(record.doneByCode, kUserCodeSize), kUserCodeSize - 1, dbase);
+    out.PutNumber(static_cast<std::uint16_t>(record.linkedAddress), 5);
+    const std::uint8_t blocks = dbase ? 0 : BlocksToWrite(record);
+    out.PutNumber(blocks, 3);
+    out.PutText(record.notes, blocks == 0 ? kInlineNotesLength : blocks * kNotesBlockUnit, dbase);
+    PutDateGroup(out, record.reminder);
+    PutDateGroup(out, record.reminderTemplate);
+    out.PutNumber(static_cast<std::uint16_t>(record.seriesId), 5);
+    out.PutNumber(record.flags, 5);
+}
+
+// A head whose whole series lies more than a year back: its years move on until it lies within the last year.
+TerminSatz MovedForward(const TerminSatz& head, const DatumZeit& cutoff) {
+    TerminSatz moved = head;
+    auto isOld = [&cutoff](const TerminSatz& r) {
+        return (r.reminderTemplate.year > 0 && CompareDateTime(r.reminderTemplate, cutoff) <= 0) ||
+               CompareDateTime(r.start, cutoff) <= 0;
+    };
+    for (int years = 1; isOld(moved) && head.start.year + years <= LAST_VALID_YEAR; ++years) {
+        moved.start.year = static_cast<std::int16_t>(head.start.year + years);
+        moved.start.day = DayInYear(head.start.day, moved.start.year, moved.start.month);
+        for (auto [to, from] : {std::pair{&moved.reminder, &head.reminder},
+                                std::pair{&moved.reminderTemplate, &head.reminderTemplate}}) {
+            if (from->year > 0) {
+                to->year = static_cast<std::int16_t>(from->year + years);
+                to->day = DayInYear(from->day, to->year, to->month);
+            }
+        }
+    }
+    return moved;
+}
+
+} // namespace
+
+bool ClsListe::ReserveForLoading(std::size_t records) {
+    const std::size_t slots = std::min<std::size_t>(records, recordfile::kMaxRecords) + kGrowthSlots;
+    if (!Reserve(slots)) {
+        return false;
+    }
+    capacity_ = static_cast<int>(records_.capacity());
+    hasBlock_ = true;
+    return true;
+}
+
+bool ClsListe::Read(platform::File& file) {
+    RecordInput input(file);
+    return Read(input);
+}
+
+bool ClsListe::Read(RecordInput& input) {
+    Clear();
+    recordfile::FirstBlock first;
+    if (!input.SeekTo(0) || !input.Read(first.bytes.data(), first.bytes.size())) {
+        return false;
+    }
+    const bool own = first.IsOwnFormat() && first.OwnKind() != 'a';
+    const bool dbase = !own && first.IsDbase();
+    if (!own && !dbase) {
+        ShowBox(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE);
+        // Posted: the frame starts a new set of files once this read has returned.
+        platform::PostMessage(FrameHwnd, platform::WM_COMMAND, CM_FILE_NEW, 0);
+        return false;
+    }
+    const long headerLength = own ? first.Int16At(recordfile::kHeaderLengthOffset)
+                                  : static_cast<long>(first.UInt16At(recordfile::kHeaderLengthOffset));
+    int version = kDbaseVersion;
+    if (own) {
+        version = std::max(first.Int16At(recordfile::kVersionOffset), kLowestVersion);
+    } else if (headerLength == kOldDbaseHeaderLength) {
+        version = kOldDbaseVersion;
+    }
+    // Counts that the data cannot hold only size the reservation; the records themselves are read one by one.
+    const long announced =
+        std::clamp<long>(first.Int16At(recordfile::kCountOffset), 0, recordfile::kMaxRecords);
+    const long headsHint = std::clamp<long>(first.UInt16At(recordfile::kHeadsHintOffset), 0, announced + 1);
+    const long fitting = std::min(announced, input.Remaining() + 1);
+    if (!ReserveForLoading(
+            static_cast<std::size_t>(fitting + GeneratedPerSeries() * std::min(headsHint, fitting)))) {
+        ShowBox(IDS_NO_MEMORY, kProductName);
+        return false;
+    }
+    if (own && first.HasPassword() && !AcceptPassword(first)) {
+        return false;
+    }
+    if (own && version >= kFirstBlockVersion && !input.Skip(recordfile::kBlockSize)) {
+        ShowBox(IDS_DAMAGED, IDS_ATTENTION);
+        return false;
+    }
+    announced_ = static_cast<std::size_t>(announced);
+    loading_ = true;
+    const std::string status = FormatText(LoadLangText(IDS_OPENING), {CurrentDataFileHost().CurrentPath()});
+    platform::SendMessage(FrameHwnd, UM_STATUS_TEXT, 0, reinterpret_cast<platform::LParam>(status.c_str()));
+    bool read = false;
+    if ((own && version < kFirstBlockVersion) || version == kOldDbaseVersion) {
+        read = ReadOld(input, version, headerLength - static_cast<long>(recordfile::kBlockSize));
+    } else {
+        read = ReadNamedFields(input, headerLength, version, dbase);
+    }
+    loading_ = false;
+    return read;
+}
+
+bool ClsListe::AcceptPassword(const recordfile::FirstBlock& first) {
+    DataFileHost& host = CurrentDataFileHost();
+    char* slot = host.AppointmentPassword();
+    first.UnscrambledPassword(slot, kPasswordFieldSize);
+    if (host.AskPassword()) {
+        host.RepaintView();
+        return true;
+    }
+    std::memset(slot, 0, kPasswordFieldSize);
+    host.CloseCurrentFile();
+    ShowBox(IDS_PASSWORD_REFUSED, kProductName);
+    return false;
+}
+
+bool ClsListe::ReadNamedFields(RecordInput& input, long headerLength, int version, bool dbase) {
+    recordfile::FieldTable table;
+    const auto rule = dbase ? recordfile::LengthRule::LengthAndDecimals : recordfile::LengthRule::Int16;
+    if (!recordfile::ReadFieldTable(input, headerLength, kTerminFeldCount, rule, table)) {
+        ShowBox(IDS_DAMAGED, IDS_ATTENTION);
+        return false;
+    }
+    if (!dbase && version <= kLastOddBlocksType && table.fields.size() > TF_BLOCKS) {
+        table.fields[TF_BLOCKS].type = 'N';
+    }
+    if (table.tooMany) {
+        ShowBox(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONEXCLAMATION);
+    }
+    bool damaged = false;
+    for (std::size_t k = 0; k < announced_; ++k) {
+        unsigned char deletion = 0;
+        if (!input.ReadByte(deletion) || deletion != recordfile::kActiveRecord) {
+            damaged = true;
+            break;
+        }
+        TerminSatz record;
+        if (dbase) {
+            record.seriesId = static_cast<std::int16_t>(k + 1);
+        }
+        if (!ReadRecordFields(input, record, table, dbase)) {
+            damaged = true;
+            break;
+        }
+        if (dbase && record.seriesId == 0) {
+            record.seriesId = static_cast<std::int16_t>(k + 1);
+        }
+        damaged |= !KeepRecord(std::move(record), dbase);
+    }
+    unsigned char end = 0;
+    input.ReadByte(end);
+    FinishLoading(damaged, !dbase);
+    modified_ = false;
+    return true;
+}
+
+bool ClsListe::ReadRecordFields(RecordInput& input, TerminSatz& record, const recordfile::FieldTable& table,
+                                bool dbase) {
+    readFailed_ = false;
+    for (std::size_t i = 0; i < table.fields.size() && !readFailed_; ++i) {
+        const DbfFieldDef& field = table.fields[i];
+        if (i < kTerminFeldCount) {
+            ReadField(input, record, field, dbase);
+        } else {
+            readFailed_ = !input.Skip(static_cast<std::size_t>(std::max<int>(field.length, 0)));
+        }
+    }
+    return !readFailed_;
+}
+
+bool ClsListe::ReadField(RecordInput& input, TerminSatz& record, const DbfFieldDef& field, bool dbase) {
+    const std::size_t fileLength = static_cast<std::size_t>(std::max<int>(field.length, 0));
+    const int row = fieldLookup_.Find(TerminFelder, field.name);
+    if (row < 0) {
+        readFailed_ |= !input.Skip(fileLength);
+        return false;
+    }
+    const DbfFieldDef& known = TerminFelder[static_cast<std::size_t>(row)];
+    if (row == TF_BESCHR) {
+        ReadInlineNotes(input, record, field, dbase);
+        return true;
+    }
+    char scratch[kScratchSize + 1] = {};
+    char* destination = known.type == 'C' ? TextField(record, row) : scratch;
+    const std::size_t keep = known.type == 'C' ? TextFieldSize(row) - 1 : kScratchSize;
+    if (!recordfile::ReadFieldText(input, destination, std::min<std::size_t>(known.length, keep),
+                                   fileLength)) {
+        readFailed_ = true;
+        return true;
+    }
+    if (known.type == 'N') {
+        // A number row that the file declares otherwise gets no value.
+        if (field.type == 'N') {
+            SetNumber(record, row, recordfile::ParseNumberField(scratch));
+        }
+        if (row == TF_BLOCKS) {
+            ReadNotesBlock(input, record, dbase);
+        }
+        return true;
+    }
+    if (field.type == 'C') {
+        recordfile::CutTrailingBlanks(destination);
+        if (dbase) {
+            recordfile::OemTextToAnsi(destination);
+        }
+        if (row == TF_USER1 && destination[0] == '\0') {
+            std::memcpy(destination, CurrentUser.userCode, kUserCodeSize - 1);
+        }
+    } else if (field.type != 'N') {
+        std::memset(destination, 0, TextFieldSize(row));
+    }
+    return true;
+}
+
+void ClsListe::ReadNotesBlock(RecordInput& input, TerminSatz& record, bool dbase) {
+    // Only own files keep long notes in blocks; a dBase file has them in BESCHR alone.
+    if (dbase || record.notesBlocks == 0) {
+        record.notesBlocks = 0;
+        return;
+    }
+    std::string text;
+    try {
+        readFailed_ |= !ReadText(input, record.notesBlocks * kNotesBlockUnit, text);
+    } catch (const std::bad_alloc&) {
+        ShowBox(IDS_NO_MEMORY, IDS_ATTENTION);
+        readFailed_ = true;
+        return;
+    }
+    record.notes = std::move(text);
+}
+
+void ClsListe::ReadInlineNotes(RecordInput& input, TerminSatz& record, const DbfFieldDef& field, bool dbase) {
+    if (record.notesBlocks >= 1) {
+        return; // the long text stood in its place
+    }
+    const std::size_t fileLength = static_cast<std::size_t>(std::max<int>(field.length, 0));
+    char text[kInlineNotesLength + 1] = {};
+    if (!recordfile::ReadFieldText(input, text, kInlineNotesLength, fileLength)) {
+        readFailed_ = true;
+        return;
+    }
+    if (field.type == 'C') {
+        recordfile::CutTrailingBlanks(text);
+        if (dbase) {
+            recordfile::OemTextToAnsi(text);
+        }
+    } else if (field.type != 'N') {
+        text[0] = '\0';
+    }
+    record.notes = text;
+}
+
+bool ClsListe::KeepRecord(TerminSatz&& record, bool foreign) {
+    if (!RepairRecord(record, foreign)) {
+        return false;
+    }
+    records_.insert(records_.begin() + static_cast<RecordPos>(count_), std::move(record));
+    ++count_;
+    return true;
+}
+
+void ClsListe::FinishLoading(bool damaged, bool assignSeriesIds) {
+    readFailed_ = false;
+    if (damaged) {
+        ShowBox(IDS_DAMAGED, IDS_ATTENTION);
+    }
+    // Foreign files need not be sorted; a walk over an unsorted store would stop early.
+    const auto first = records_.begin();
+    const auto last = first + static_cast<RecordPos>(count_);
+    if (!std::is_sorted(first, last, StartsBefore)) {
+        std::stable_sort(first, last, StartsBefore);
+    }
+    if (assignSeriesIds) {
+        AssignMissingSeriesIds();
+    }
+    ExpandYearlySeries();
+    capacity_ = std::max(capacity_, static_cast<int>(records_.capacity()));
+    cursor_ = 0;
+}
+
+void ClsListe::AssignMissingSeriesIds() {
+    UsedSeriesIds used;
+    bool missing = false;
+    for (std::size_t i = 0; i < count_; ++i) {
+        used.Mark(records_[i].seriesId);
+        missing |= records_[i].seriesId == 0;
+    }
+    if (!missing) {
+        return;
+    }
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (records_[i].seriesId == 0) {
+            records_[i].seriesId = used.Next();
+        }
+    }
+}
+
+void ClsListe::ExpandYearlySeries() {
+    const int perSeries = GeneratedPerSeries();
+    std::vector<TerminSatz> generated;
+    for (std::size_t i = 0; i < count_ && perSeries > 0; ++i) {
+        const TerminSatz& head = records_[i];
+        if (!head.IsSeriesHead()) {
+            continue;
+        }
+        TerminSatz copy = head;
+        copy.reminder = head.reminderTemplate;
+        for (int n = 1; n <= perSeries; ++n) {
+            if (count_ + generated.size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
+                break;
+            }
+            copy.end = DatumZeit{1, 0, 0, head.end.hour, head.end.minute};
+            copy.start.year = static_cast<std::int16_t>(head.start.year + n);
+            copy.start.day = DayInYear(head.start.day, copy.start.year, copy.start.month);
+            if (copy.reminder.year > 0) {
+                copy.reminder.year = static_cast<std::int16_t>(head.reminderTemplate.year + n);
+                copy.reminder.day =
+                    DayInYear(head.reminderTemplate.day, copy.reminder.year, copy.reminder.month);
+            }
+            copy.reminderTemplate = copy.reminder;
+            copy.flags = static_cast<std::uint16_t>((copy.flags | TF_GENERATED) & ~TF_DONE);
+            generated.push_back(copy);
+        }
+    }
+    if (generated.empty()) {
+        return;
+    }
+    // Sorting the occurrences and merging them behind the records with the same start ends in the order
+    // that inserting them one by one would give.
+    std::stable_sort(generated.begin(), generated.end(), StartsBefore);
+    Reserve(count_ + generated.size() + kGrowthSlots);
+    const auto insertAt = records_.begin() + static_cast<RecordPos>(count_);
+    records_.insert(insertAt, std::make_move_iterator(generated.begin()),
+                    std::make_move_iterator(generated.end()));
+    const auto first = records_.begin();
+    std::inplace_merge(first, first + static_cast<RecordPos>(count_),
+                       first + static_cast<RecordPos>(count_ + generated.size()), StartsBefore);
+    count_ += generated.size();
+}
+
+bool ClsListe::ReadOld(RecordInput& input, int version, long restOfHeader) {
+    std::vector<unsigned char> header(static_cast<std::size_t>(std::max<long>(restOfHeader, 0)));
+    if (!input.Read(header.data(), header.size())) {
+        ShowBox(IDS_DAMAGED, IDS_ATTENTION);
+        return false;
+    }
+    // The widths of the two texts stand in the length fields of their descriptors.
+    auto lengthAt = [&header](long fileOffset, long fallback) {
+        const long at = fileOffset - static_cast<long>(recordfile::kBlockSize);
+        if (at < 0 || at + 2 > static_cast<long>(header.size())) {
+            return fallback;
+        }
+        const auto i = static_cast<std::size_t>(at);
+        return std::max<long>(static_cast<std::int16_t>(header[i] | header[i + 1] << 8), 0);
+    };
+    const bool oldDbase = version == kOldDbaseVersion;
+    const long shortLength =
+        oldDbase ? kOldDbaseShortLength : lengthAt(kOldShortLengthOffset, kOldDbaseShortLength);
+    const long notesLength = oldDbase ? kOldDbaseNotesLength
+                                      : lengthAt(version < kAddressFieldsVersion ? kOldNotesLengthOffset
+                                                                                 : kOldNotesLengthOffset410,
+                                                 kOldDbaseNotesLength);
+    const OldLayout layout{static_cast<std::size_t>(shortLength), static_cast<std::size_t>(notesLength),
+                           !oldDbase && version >= kAddressFieldsVersion};
+    bool damaged = false;
+    for (std::size_t k = 0; k < announced_; ++k) {
+        TerminSatz record;
+        unsigned char deletion = 0;
+        if (!input.ReadByte(deletion) || deletion != recordfile::kActiveRecord ||
+            !ReadOldRecord(input, record, layout)) {
+            damaged = true;
+            break;
+        }
+        damaged |= !KeepRecord(std::move(record), oldDbase);
+    }
+    unsigned char end = 0;
+    input.ReadByte(end);
+    FinishLoading(damaged, false);
+    modified_ = true;
+    return true;
+}
+
+bool ClsListe::ReadOldRecord(RecordInput& input, TerminSatz& record, const OldLayout& layout) {
+    auto number = [&input](std::size_t width, long& value) {
+        char digits[kScratchSize + 1] = {};
+        const bool read = recordfile::ReadFieldText(input, digits, kScratchSize, width);
+        value = recordfile::ParseNumberField(digits);
+        return read;
+    };
+    auto dateGroup = [&](DatumZeit& d) {
+        long parts[5] = {};
+        const bool read = number(4, parts[0]) && number(2, parts[1]) && number(2, parts[2]) &&
+                          number(2, parts[3]) && number(2, parts[4]);
+        for (int part = 0; part < 5; ++part) {
+            SetDatePart(d, part, parts[part]);
+        }
+        return read;
+    };
+    std::string text;
+    if (!dateGroup(record.start) || !dateGroup(record.end) || !ReadText(input, layout.shortLength, text)) {
+        return false;
+    }
+    record.SetShortDescription(text);
+    if (layout.hasAddress) {
+        long address = 0;
+        long blocks = 0;
+        if (!number(5, address) || !number(3, blocks)) {
+            return false;
+        }
+        record.linkedAddress = As16Bit(address);
+        record.notesBlocks = static_cast<std::uint8_t>(std::clamp<long>(blocks, 0, 255));
+    }
+    const std::size_t notesLength =
+        record.notesBlocks >= 1 ? record.notesBlocks * kNotesBlockUnit : layout.notesLength;
+    if (!ReadText(input, notesLength, text)) {
+        return false;
+    }
+    record.notes = record.notesBlocks >= 1 ? text : text.substr(0, kInlineNotesLength);
+    long id = 0;
+    long flags = 0;
+    if (!dateGroup(record.reminder) || !dateGroup(record.reminderTemplate) || !number(5, id) ||
+        !number(5, flags)) {
+        return false;
+    }
+    record.seriesId = As16Bit(id);
+    record.flags = static_cast<std::uint16_t>(As16Bit(flags));
+    return true;
+}
+
+bool ClsListe::Write(platform::File& file, bool dbase) {
+    // A store emptied by the user is saved as an empty file, so deleted appointments do not come back.
+    if (count_ == 0 && (dbase || !modified_)) {
+        return true;
+    }
+    const platform::LocalTime today = platform::CurrentLocalTime();
+    DatumZeit cutoff = CurrentMoment();
+    cutoff.year = static_cast<std::int16_t>(cutoff.year - 1);
+    std::deque<TerminSatz> moved;
+    std::vector<const TerminSatz*> written = RecordsToWrite(cutoff, moved);
+
+    const int count = static_cast<int>(written.size());
+    const int perSeries = std::max(GeneratedPerSeries(), 1);
+    const int hint =
+        !dbase && written.size() < count_ ? static_cast<int>(count_ - written.size()) / perSeries + 1 : 0;
+    recordfile::FirstBlock first =
+        dbase ? recordfile::FirstBlock::Dbase(count, kAppointmentDbaseHeaderLength, kAppointmentRecordLength,
+                                              today)
+              : recordfile::FirstBlock::Own("kvt ", count, kAppointmentHeaderLength, kAppointmentRecordLength,
+                                            kAppointmentVersion, CurrentDataFileHost().AppointmentPassword());
+    first.SetInt16At(recordfile::kHeadsHintOffset, hint);
+
+    const bool positioned = file.Seek(0, platform::SeekFrom::Begin) == 0;
+    RecordOutput out(file);
+    out.Put(first.bytes.data(), first.bytes.size());
+    if (!dbase) {
+        const std::array<unsigned char, recordfile::kBlockSize> blockOne{};
+        out.Put(blockOne.data(), blockOne.size());
+    }
+    const auto rule = dbase ? recordfile::LengthRule::LengthAndDecimals : recordfile::LengthRule::Int16;
+    for (const DbfFieldDef& field : TerminFelder) {
+        out.PutDescriptor(field, rule);
+    }
+    out.PutByte(recordfile::kHeaderTerminator);
+    for (const TerminSatz* record : written) {
+        PutRecord(out, *record, dbase);
+    }
+    out.PutByte(recordfile::kEndOfData);
+    // Nothing of longer earlier contents may stay behind the end.
+    if (!positioned || !out.Finish() || !file.Truncate(static_cast<long>(out.Written())) || !file.Flush()) {
+        ShowBox(IDS_WRITE_ERROR, IDS_ATTENTION);
+        return false;
+    }
+    if (!dbase) {
+        modified_ = false;
+    }
+    return true;
+}
+
+std::vector<const TerminSatz*> ClsListe::RecordsToWrite(const DatumZeit& cutoff,
+                                                        std::deque<TerminSatz>& moved) {
+    // The next record of the same series, found for all records in one backward pass.
+    std::vector<RecordPos> nextOfSeries(count_, kNoRecord);
+    std::vector<RecordPos> lastSeen(65536, kNoRecord);
+    for (std::size_t i = count_; i-- > 0;) {
+        const auto id = static_cast<std::uint16_t>(records_[i].seriesId);
+        nextOfSeries[i] = lastSeen[id];
+        lastSeen[id] = static_cast<RecordPos>(i);
+    }
+    std::vector<const TerminSatz*> written;
+    written.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+        TerminSatz& record = records_[i];
+        if ((record.flags & TF_GENERATED) != 0) {
+            continue;
+        }
+        const bool old =
+            record.IsSeriesHead() &&
+            ((record.reminderTemplate.year > 0 && CompareDateTime(record.reminderTemplate, cutoff) <= 0) ||
+             CompareDateTime(record.start, cutoff) <= 0);
+        if (!old) {
+            written.push_back(&record);
+        } else if (nextOfSeries[i] != kNoRecord) {
+            // Its next occurrence becomes the head and is judged in its turn.
+            records_[static_cast<std::size_t>(nextOfSeries[i])].flags &=
+                static_cast<std::uint16_t>(~TF_GENERATED);
+        } else {
+            // Nothing to hand the series over to: it is kept, moved into the last year.
+            moved.push_back(MovedForward(record, cutoff));
+            written.push_back(&moved.back());
+        }
+    }
+    if (!moved.empty()) {
+        std::stable_sort(written.begin(), written.end(),
+                         [](const TerminSatz* a, const TerminSatz* b) { return StartsBefore(*a, *b); });
+    }
+    return written;
+}

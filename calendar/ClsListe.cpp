@@ -1,0 +1,336 @@
+#include "calendar/ClsListe.h"
+
+#include "calendar/Benutzer.h"
+#include "calendar/DateArithmetic.h"
+#include "calendar/FrameLink.h"
+#include "calendar/LangText.h"
+#include "calendar/Optionen.h"
+#include "calendar/SeriesIds.h"
+#include "calendar/TextFormat.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+ClsListe TerminListe;
+
+namespace {
+
+constexpr std::size_t kInitialSlots = 64;
+constexpr int kInitialCapacity = 63;
+constexpr int kGrowth = 50;
+
+constexpr unsigned IDS_NO_MEMORY = 1106;
+constexpr unsigned IDS_ATTENTION = 1104;
+constexpr unsigned IDS_WARNING = 1112;
+constexpr unsigned IDS_OVERLAP = 1182;
+constexpr unsigned IDS_OVERLAP_END = 1183;
+
+void ShowNoMemory() {
+    const char* text = LoadLangText(IDS_NO_MEMORY);
+    const char* caption = LoadLangText(IDS_ATTENTION);
+    platform::ShowMessageBox(platform::kNoWindow, text, caption,
+                             platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+}
+
+DatumZeit Now() {
+    const platform::LocalTime now = platform::CurrentLocalTime();
+    return DatumZeit{static_cast<std::int16_t>(now.year), static_cast<std::uint8_t>(now.month),
+                     static_cast<std::uint8_t>(now.day), static_cast<std::uint8_t>(now.hour),
+                     static_cast<std::uint8_t>(now.minute)};
+}
+
+// The record's start date with its end time (or 23:59 for entries without one).
+DatumZeit EndOfDay(const TerminSatz& record, bool lateWhenOpen) {
+    DatumZeit end = record.start;
+    if (lateWhenOpen && (record.flags & (TF_NO_TIME | TF_NO_END)) != 0) {
+        end.hour = 23;
+        end.minute = 59;
+    } else {
+        end.hour = record.end.hour;
+        end.minute = record.end.minute;
+    }
+    return end;
+}
+
+bool SameDayOrLater(const DatumZeit& a, const DatumZeit& day) {
+    if (a.year != day.year) {
+        return a.year > day.year;
+    }
+    if (a.month != day.month) {
+        return a.month > day.month;
+    }
+    return a.day >= day.day;
+}
+
+bool SameDay(const DatumZeit& a, const DatumZeit& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+bool Before(const DatumZeit& a, const DatumZeit& b) {
+    return CompareDateTime(a, b) < 0;
+}
+
+bool Overlaps(const TerminSatz& n, const TerminSatz& o) {
+    const DatumZeit& ns = n.start;
+    const DatumZeit& ne = n.end;
+    const DatumZeit& os = o.start;
+    const DatumZeit oe = EndOfDay(o, false);
+    const bool newIsMoment = (n.flags & TF_NO_END) != 0;
+    const bool oldIsMoment = (o.flags & TF_NO_END) != 0;
+    const bool startsWithinOld = !Before(ns, os) && Before(ns, oe);
+    if (newIsMoment) {
+        return oldIsMoment ? CompareDateTime(ns, os) == 0 : startsWithinOld;
+    }
+    if (oldIsMoment) {
+        return !Before(os, ns) && Before(os, ne);
+    }
+    return startsWithinOld || (Before(os, ne) && !Before(oe, ne)) || (Before(ns, os) && Before(oe, ne));
+}
+
+bool AskOverlapAccepted(const TerminSatz& o) {
+    std::string text =
+        FormatText(LoadLangText(IDS_OVERLAP), {long{o.start.day}, long{o.start.month}, long{o.start.year},
+                                               long{o.start.hour}, long{o.start.minute}});
+    if ((o.flags & TF_NO_END) == 0) {
+        text += FormatText(" - %2d:%02d", {long{o.end.hour}, long{o.end.minute}});
+    }
+    text += FormatText(
+        LoadLangText(IDS_OVERLAP_END),
+        {std::string_view(o.shortDescription, strnlen(o.shortDescription, kShortDescriptionSize))});
+    const char* caption = LoadLangText(IDS_WARNING);
+    return platform::ShowMessageBox(platform::kNoWindow, text, caption,
+                                    platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION |
+                                        platform::MB_YESNO) == platform::IDYES;
+}
+
+} // namespace
+
+bool IsCategoryVisible(const TerminSatz& record) {
+    return (Optionen.ActiveCategories >> record.Category() & 1u) != 0;
+}
+
+ClsListe::ClsListe() {
+    records_.resize(1);
+    InitEmpty();
+}
+
+ClsListe::~ClsListe() {
+    Clear();
+}
+
+bool ClsListe::Reserve(std::size_t slots) {
+    try {
+        records_.reserve(slots);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+bool ClsListe::InitEmpty() {
+    Clear();
+    if (!Reserve(kInitialSlots)) {
+        ShowNoMemory();
+        return false;
+    }
+    capacity_ = kInitialCapacity;
+    hasBlock_ = true;
+    return true;
+}
+
+void ClsListe::Clear() {
+    std::vector<TerminSatz> empty(1);
+    records_.swap(empty);
+    count_ = 0;
+    capacity_ = 0;
+    cursor_ = 0;
+    modified_ = false;
+    hasBlock_ = false;
+}
+
+TerminSatz& ClsListe::First() {
+    cursor_ = 0;
+    return Current();
+}
+
+TerminSatz& ClsListe::Next() {
+    if (cursor_ < End()) {
+        ++cursor_;
+    }
+    return Current();
+}
+
+TerminSatz& ClsListe::Previous() {
+    if (cursor_ > 0) {
+        --cursor_;
+    }
+    return Current();
+}
+
+TerminSatz& ClsListe::Current() {
+    return records_[static_cast<std::size_t>(cursor_)];
+}
+
+TerminSatz& ClsListe::At(RecordPos position) {
+    return records_[static_cast<std::size_t>(std::clamp<RecordPos>(position, 0, End()))];
+}
+
+void ClsListe::SetCursor(RecordPos position) {
+    if (position >= 0 && position <= End()) {
+        cursor_ = position;
+    }
+}
+
+void ClsListe::PushCursor() {
+    if (depth_ < kCursorStackDepth) {
+        stack_[depth_] = cursor_;
+    }
+    ++depth_;
+}
+
+void ClsListe::PopCursor() {
+    if (depth_ == 0) {
+        return;
+    }
+    --depth_;
+    if (depth_ < kCursorStackDepth) {
+        cursor_ = std::min(stack_[depth_], End());
+    }
+}
+
+bool ClsListe::GrowForOneMore() {
+    if (count_ >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
+        return false;
+    }
+    if (static_cast<int>(count_) + 1 < capacity_) {
+        return true;
+    }
+    // Positions are indices, so the cursor and the saved cursors survive the move of the block.
+    if (!Reserve(count_ + 1 + kGrowth)) {
+        return false;
+    }
+    capacity_ = std::max(capacity_, 0) + kGrowth;
+    hasBlock_ = true;
+    return true;
+}
+
+void ClsListe::Notify() const {
+    platform::SendMessage(FrameHwnd, UM_ALARM_RECALC, 0, 0);
+}
+
+bool ClsListe::InsertAtCursor(const TerminSatz& record) {
+    if (!GrowForOneMore()) {
+        ShowNoMemory();
+        return false;
+    }
+    TerminSatz copy = record;
+    if (!loading_) {
+        std::memcpy(copy.creatorCode, CurrentUser.userCode, kUserCodeSize);
+        copy.creatorCode[kUserCodeSize - 1] = '\0';
+    }
+    cursor_ = std::clamp<RecordPos>(cursor_, 0, End());
+    records_.insert(records_.begin() + cursor_, std::move(copy));
+    ++count_;
+    modified_ = true;
+    if (!loading_) {
+        Notify();
+    }
+    return true;
+}
+
+bool ClsListe::InsertSorted(const TerminSatz& record) {
+    const auto first = records_.begin();
+    const auto last = first + static_cast<RecordPos>(count_);
+    const auto place =
+        std::upper_bound(first, last, record.start, [](const DatumZeit& start, const TerminSatz& r) {
+            return CompareDateTime(r.start, start) > 0;
+        });
+    cursor_ = place - first;
+    return InsertAtCursor(record);
+}
+
+TerminSatz& ClsListe::DeleteCurrent() {
+    if (cursor_ < End()) {
+        records_.erase(records_.begin() + cursor_);
+        --count_;
+        modified_ = true;
+        Notify();
+    }
+    return Current();
+}
+
+RecordPos ClsListe::FirstAtOrAfter(const DatumZeit& moment) const {
+    const auto first = records_.begin();
+    const auto last = first + static_cast<RecordPos>(count_);
+    return std::lower_bound(
+               first, last, moment,
+               [](const TerminSatz& r, const DatumZeit& m) { return CompareDateTime(r.start, m) < 0; }) -
+           first;
+}
+
+std::int16_t ClsListe::NewSeriesId() const {
+    if (count_ == 0) {
+        return 1;
+    }
+    UsedSeriesIds used;
+    for (std::size_t i = 0; i < count_; ++i) {
+        used.Mark(records_[i].seriesId);
+    }
+    return used.Next();
+}
+
+int ClsListe::CountSeries(std::int16_t seriesId) const {
+    return static_cast<int>(
+        std::count_if(records_.begin() + cursor_, records_.begin() + End(),
+                      [seriesId](const TerminSatz& r) { return r.seriesId == seriesId; }));
+}
+
+int ClsListe::CompletionState(const TerminSatz& record) {
+    const DatumZeit end = EndOfDay(record, true);
+    const bool done = (record.flags & TF_DONE) != 0;
+    if (CompareDateTime(end, Now()) <= 0 && ((record.flags & TF_MANUAL_DONE) == 0 || done)) {
+        return CS_OVER;
+    }
+    return done ? CS_DONE : CS_OPEN;
+}
+
+RecordPos ClsListe::NextMatch(TerminSatz& buffer, bool dayOnly, bool visibleOnly) {
+    auto passHidden = [&] {
+        while (visibleOnly && !Current().IsZero() && !IsCategoryVisible(Current())) {
+            Next();
+        }
+    };
+    passHidden();
+    if (dayOnly) {
+        while (!Current().IsZero() && !SameDayOrLater(Current().start, buffer.start)) {
+            Next();
+            passHidden();
+        }
+    }
+    if (Current().IsZero() || (dayOnly && !SameDay(Current().start, buffer.start))) {
+        return kNoRecord;
+    }
+    const RecordPos found = cursor_;
+    buffer = Current();
+    Next();
+    return found;
+}
+
+bool ClsListe::CheckOverlap(const TerminSatz& record, RecordPos exclude) {
+    // Walks by index, so the cursor is left as it was.
+    for (std::size_t i = 0; i < count_; ++i) {
+        const TerminSatz& other = records_[i];
+        if (static_cast<RecordPos>(i) == exclude || !IsCategoryVisible(other) ||
+            (other.flags & TF_NO_TIME) != 0 || !Overlaps(record, other)) {
+            continue;
+        }
+        return !AskOverlapAccepted(other);
+    }
+    return false;
+}

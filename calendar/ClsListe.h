@@ -1,0 +1,132 @@
+#pragma once
+
+#include "calendar/RecordFileFormat.h"
+#include "calendar/TerminSatz.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace platform {
+class File;
+}
+
+// A record's place in the store, counted from the first record; positions stay valid when the store grows.
+using RecordPos = std::ptrdiff_t;
+constexpr RecordPos kNoRecord = -1;
+
+enum CompletionStates : int { CS_OPEN = 0, CS_OVER = 1, CS_DONE = 2 };
+
+constexpr int kCursorStackDepth = 19;
+
+// The appointments of the open appointment file, sorted by start (records with the same start in the order
+// of their insertion), with an all-zero record behind the last one, a cursor and a stack of saved cursors.
+class ClsListe {
+public:
+    ClsListe();
+    ~ClsListe();
+    ClsListe(const ClsListe&) = delete;
+    ClsListe& operator=(const ClsListe&) = delete;
+
+    // An empty store with room for 64 records; false (and text 1106) when there is no memory.
+    bool InitEmpty();
+    // Drops every record; the store has no room until InitEmpty or Read.
+    void Clear();
+
+    TerminSatz& First();
+    // Stays on the zero record once it is reached.
+    TerminSatz& Next();
+    TerminSatz& Previous();
+    TerminSatz& Current();
+    TerminSatz& At(RecordPos position);
+    RecordPos Cursor() const { return cursor_; }
+    // The zero record's position; the record before it is the last one.
+    RecordPos End() const { return static_cast<RecordPos>(count_); }
+    // kNoRecord and positions outside the store are ignored.
+    void SetCursor(RecordPos position);
+    void PushCursor();
+    void PopCursor();
+
+    // Inserts a copy at the cursor, which then stands on it; false when there is no room (text 1106).
+    bool InsertAtCursor(const TerminSatz& record);
+    // Inserts a copy behind every record with the same or an earlier start.
+    bool InsertSorted(const TerminSatz& record);
+    // The cursor must stand on a record; the record now at the cursor is returned.
+    TerminSatz& DeleteCurrent();
+
+    // The first record that starts at or after the given moment; End() when there is none.
+    RecordPos FirstAtOrAfter(const DatumZeit& moment) const;
+
+    std::int16_t NewSeriesId() const;
+    int CountSeries(std::int16_t seriesId) const;
+    static int CompletionState(const TerminSatz& record);
+    // The next record from the cursor (of the day in buffer's start date with dayOnly, of a shown category
+    // with visibleOnly), copied into buffer with the cursor moved past it; kNoRecord when there is none.
+    RecordPos NextMatch(TerminSatz& buffer, bool dayOnly, bool visibleOnly);
+    // True when the new appointment overlaps a shown one and the user refuses it. The record at exclude (the
+    // one being edited) takes no part. A TF_NO_END appointment is a moment: its stored end time is not used.
+    bool CheckOverlap(const TerminSatz& record, RecordPos exclude = kNoRecord);
+
+    void SetModified() { modified_ = true; }
+    bool IsModified() const { return modified_; }
+    int Count() const { return static_cast<int>(count_); }
+    int Capacity() const { return capacity_; }
+    bool IsLoading() const { return loading_; }
+
+    // The appointment file and its dBase III form; see AppointmentFile.cpp.
+    bool Read(platform::File& file);
+    bool Read(recordfile::RecordInput& input);
+    bool ReadOld(recordfile::RecordInput& input, int version, long restOfHeader);
+    bool ReadField(recordfile::RecordInput& input, TerminSatz& record, const recordfile::DbfFieldDef& field,
+                   bool dbase);
+    bool Write(platform::File& file, bool dbase);
+
+private:
+    // Widths of the fixed layout of old own files.
+    struct OldLayout {
+        std::size_t shortLength;
+        std::size_t notesLength;
+        bool hasAddress; // ADRID and BLOCKS
+    };
+
+    bool Reserve(std::size_t slots);
+    bool ReserveForLoading(std::size_t records);
+    bool AcceptPassword(const recordfile::FirstBlock& first);
+    bool ReadNamedFields(recordfile::RecordInput& input, long headerLength, int version, bool dbase);
+    bool ReadRecordFields(recordfile::RecordInput& input, TerminSatz& record,
+                          const recordfile::FieldTable& table, bool dbase);
+    void ReadNotesBlock(recordfile::RecordInput& input, TerminSatz& record, bool dbase);
+    void ReadInlineNotes(recordfile::RecordInput& input, TerminSatz& record,
+                         const recordfile::DbfFieldDef& field, bool dbase);
+    bool ReadOldRecord(recordfile::RecordInput& input, TerminSatz& record, const OldLayout& layout);
+    // Repairs a record read from a file and appends it; false when it had to be dropped.
+    bool KeepRecord(TerminSatz&& record, bool foreign);
+    void FinishLoading(bool damaged, bool assignSeriesIds);
+    void AssignMissingSeriesIds();
+    void ExpandYearlySeries();
+    // The records an own file or export holds, in order; moves old yearly series heads on.
+    std::vector<const TerminSatz*> RecordsToWrite(const DatumZeit& cutoff, std::deque<TerminSatz>& moved);
+    bool GrowForOneMore();
+    void Notify() const;
+    bool IsLast(RecordPos position) const { return position + 1 >= End(); }
+
+    // records_ holds count_ records and the zero record behind them.
+    std::vector<TerminSatz> records_;
+    std::size_t count_ = 0;
+    int capacity_ = 0;
+    RecordPos cursor_ = 0;
+    RecordPos stack_[kCursorStackDepth] = {};
+    int depth_ = 0;
+    bool loading_ = false;
+    bool modified_ = false;
+    bool hasBlock_ = false;
+    std::size_t announced_ = 0; // records that the file being read announces
+    bool readFailed_ = false;   // a field of the record being read ran past the data
+    recordfile::FieldLookup fieldLookup_;
+};
+
+// True when the record's category is shown (its bit in Optionen.ActiveCategories).
+bool IsCategoryVisible(const TerminSatz& record);
+
+extern ClsListe TerminListe;
