@@ -10,7 +10,8 @@ namespace platform {
 enum class FileAccess { Read, Write, ReadWrite };
 
 // Sharing modes of the data files, kept with advisory locks per open file description, so that two
-// handles on one file conflict even inside one process, as they do on the original platform.
+// handles on one file conflict even inside one process, as they do on the original platform. Like every
+// advisory lock they bind only programs that ask for them.
 enum class FileShare { DenyNone, DenyWrite, Exclusive };
 
 enum class SeekFrom { Begin, Current, End };
@@ -25,7 +26,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens an existing file; IsOpen() is false when it is missing, refused or locked by another handle.
+    // Opens an existing regular file; IsOpen() is false when it is missing, refused, locked by another
+    // handle, or opened for writing while it is read-only (no write permission bit at all).
     static File Open(const std::string& path, FileAccess access, FileShare share);
     // Creates or truncates a file for writing; the lock is taken before anything is truncated.
     static File Create(const std::string& path, FileShare share = FileShare::Exclusive);
@@ -36,7 +38,8 @@ public:
 
     // Bytes read (fewer at the end of the file), or -1 on an error.
     long Read(void* buffer, std::size_t count);
-    // Bytes written, or -1 on an error (a full disk among them).
+    // Bytes written, or -1 on an error (a full disk among them). Writes are buffered, so an error may only
+    // show in a later Write, Seek, Flush or Commit; once one happened, every later Write and Flush fails.
     long Write(const void* buffer, std::size_t count);
     // The new position, or -1.
     long Seek(long offset, SeekFrom from);
@@ -48,6 +51,10 @@ public:
     void Close();
 
 private:
+    friend class FileReplacement;
+    // Wraps a descriptor that needs no sharing locks, such as a fresh temporary file.
+    static File Adopt(int descriptor, FileAccess access);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -36,5 +36,7 @@ int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view c
 
 // The sound of a command that has nothing to act on.
 void MessageBeep(unsigned type);
+// Test seam: how many times MessageBeep has sounded since the program started.
+int BeepCountForTests();
 
 } // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 class MessageBoxScript {
 public:
     struct Box {
-        std::string text;    // Windows-1252, as the program passed it
+        std::string text; // Windows-1252, as the program passed it
         std::string caption;
         unsigned style = 0;
         int answer = 1; // IDOK
@@ -35,6 +35,7 @@ private:
     std::deque<Box> expected_;
     std::vector<Box> shown_;
     std::vector<std::string> failures_;
+    MessageBoxScript* previous_ = nullptr; // an outer script answers again once this one ends
 };
 
 } // namespace platform
