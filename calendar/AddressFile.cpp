@@ -1,0 +1,536 @@
+#include "calendar/AddressFile.h"
+
+#include "calendar/ClsAdrListe.h"
+#include "calendar/DataFileHost.h"
+#include "calendar/FileScramble.h"
+#include "calendar/LangText.h"
+#include "platform/Charset.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+using recordfile::DbfFieldDef;
+using recordfile::FirstBlock;
+using recordfile::LengthRule;
+using recordfile::RecordInput;
+using recordfile::RecordOutput;
+
+const std::array<DbfFieldDef, kAdressFelderCount> AdressFelder = {{
+    {"FIRMA", 'C', 34},   {"FIRMA2", 'C', 34},  {"ABTEILUNG", 'C', 34}, {"POSITION", 'C', 34},
+    {"ANREDE", 'C', 19},  {"TITEL", 'C', 19},   {"NAME1", 'C', 39},     {"NAME2", 'C', 39},
+    {"STRASSE", 'C', 39}, {"LANDKURZ", 'C', 3}, {"PLZ", 'C', 5},        {"ORT", 'C', 33},
+    {"PLZPOSTF", 'C', 5}, {"POSTFACH", 'C', 6}, {"LAND", 'C', 19},      {"TELEFON", 'C', 19},
+    {"FAX", 'C', 19},     {"BTX", 'C', 19},     {"TELEX", 'C', 19},     {"CIS", 'C', 12},
+    {"EMAIL", 'C', 31},   {"BRIEFAN", 'C', 29}, {"STRASSE2", 'C', 39},  {"LANDKURZ2", 'C', 3},
+    {"PLZ2", 'C', 5},     {"ORT2", 'C', 33},    {"TELEFON2", 'C', 19},  {"FAX2", 'C', 19},
+    {"JAHR1", 'N', 4},    {"MONAT1", 'N', 2},   {"TAG1", 'N', 2},       {"JAHR2", 'N', 4},
+    {"MONAT2", 'N', 2},   {"TAG2", 'N', 2},     {"SORT", 'C', 9},       {"ID", 'N', 5},
+    {"FLAGS", 'N', 5},    {"BLOCKS", 'N', 3},   {"BEMERK", 'C', 344},
+}};
+
+namespace {
+
+// Rows of AdressFelder; rows 0 to 27 are the texts in the order of TextFields.
+enum Row : int {
+    kLastTextRow = 27,
+    kJahr1 = 28, // then MONAT1, TAG1, and the same for the second date
+    kJahr2 = 31,
+    kTag2 = 33,
+    kSortRow = 34,
+    kIdRow = 35,
+    kFlagsRow = 36,
+    kBlocksRow = 37,
+    kBemerkRow = 38,
+};
+constexpr int kOrtRow = 11;
+constexpr std::size_t kSortTextField = 28;
+
+constexpr unsigned kTextNoMemory = 1106;
+constexpr unsigned kCaptionAttention = 1104;
+constexpr unsigned kTextWrongPassword = 1174;
+constexpr unsigned kTextUnknownFormat = 1180;
+constexpr unsigned kCaptionOpenFile = 1176;
+constexpr unsigned kTextNotSaved = 1405;
+constexpr unsigned kTextTooManyFields = 2111;
+constexpr char kProductCaption[] = "Kalvento";
+
+// Versions at which the layout of the own file changed.
+constexpr int kVersionUntaggedOld = 524;
+constexpr int kVersionUntagged = 536;
+constexpr int kVersionSortSwapEnds = 536;
+constexpr int kVersionPlzOrtEnds = 550;
+constexpr int kVersionSecondBlock = 590;
+
+constexpr std::size_t kNumberScratch = 80;
+constexpr std::size_t kMaxPostalCode = 5;
+constexpr int kBlockUnit = 256;
+constexpr int kMinYear = 1800;
+constexpr int kMaxYear = 3999;
+
+bool IsTextRow(int row) {
+    return row <= kLastTextRow || row == kSortRow;
+}
+
+std::span<char> TextFieldOfRow(AdressSatz& record, int row) {
+    return TextFields(record)[row == kSortRow ? kSortTextField : static_cast<std::size_t>(row)];
+}
+
+// Telephone and network numbers go into dBase files as they are, every other text in the OEM character set;
+// importing undoes exactly that, so an exported number comes back unchanged.
+bool HeldAsOem(int row) {
+    return !((row >= 15 && row <= 20) || row == 26 || row == 27);
+}
+
+int BlocksFor(std::size_t notesLength) {
+    return notesLength <= AdressSatz::kInlineNotes
+               ? 0
+               : static_cast<int>((notesLength + 1 + kBlockUnit - 1) / kBlockUnit);
+}
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool IsValidDate(const AdressDatum& date) {
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (date.Jahr < kMinYear || date.Jahr > kMaxYear || date.Monat < 1 || date.Monat > 12 || date.Tag < 1)
+        return false;
+    const int days = kDaysInMonth[date.Monat - 1] + (date.Monat == 2 && IsLeapYear(date.Jahr) ? 1 : 0);
+    return date.Tag <= days;
+}
+
+void ShowBox(unsigned text, const char* caption, unsigned style) {
+    const std::string message = LoadLangText(text);
+    platform::ShowMessageBox(platform::kNoWindow, message, caption, style);
+}
+
+void ShowBox(unsigned text, unsigned caption, unsigned style) {
+    const std::string title = LoadLangText(caption);
+    ShowBox(text, title.c_str(), style);
+}
+
+// The names that old files gave some fields.
+const char* CurrentFieldName(const char* name, int version) {
+    if (version < kVersionSortSwapEnds) {
+        if (std::strcmp(name, "BTX") == 0)
+            return "SORT";
+        if (std::strcmp(name, "SORT") == 0)
+            return "BTX";
+    }
+    if (version < kVersionPlzOrtEnds && std::strcmp(name, "PLZORT") == 0)
+        return "ORT";
+    return name;
+}
+
+// Postal code and town stood in one field in old files: a leading run of digits is the code. A run too long
+// for the code field is no code of ours, and the whole text stays the town.
+void SplitPostalCode(AdressSatz& record) {
+    const std::string town(FieldText(record.Ort));
+    const std::size_t digits = static_cast<std::size_t>(
+        std::find_if(town.begin(), town.end(), [](char c) { return c < '0' || c > '9'; }) - town.begin());
+    if (digits == 0 || digits > kMaxPostalCode)
+        return;
+    SetFieldText(record.Plz, std::string_view(town).substr(0, digits));
+    std::size_t rest = digits;
+    if (rest < town.size() && town[rest] == ' ')
+        ++rest;
+    SetFieldText(record.Ort, std::string_view(town).substr(rest));
+}
+
+// Address numbers must be unique, since appointments link to them; a zero or a number given twice gets the
+// lowest number that is still free.
+void MakeIdsUnique(std::vector<AdressSatz>& records) {
+    std::bitset<65536> used;
+    std::vector<AdressSatz*> renumber;
+    for (AdressSatz& record : records) {
+        if (record.Id == 0 || used.test(record.Id))
+            renumber.push_back(&record);
+        else
+            used.set(record.Id);
+    }
+    std::size_t candidate = 1;
+    for (AdressSatz* record : renumber) {
+        while (used.test(candidate))
+            ++candidate;
+        record->Id = static_cast<std::uint16_t>(candidate);
+        used.set(candidate);
+    }
+}
+
+std::string PartialReadText(std::size_t read) {
+    return platform::Utf8ToCp1252(
+        "Die Adress-Datei ist beschädigt oder unvollständig. Es wurden nur die ersten " +
+        std::to_string(read) +
+        " Adressen gelesen.\nPrüfen Sie bitte die Korrektheit Ihrer Daten oder "
+        "verwenden Sie eine Sicherheitskopie.");
+}
+
+enum class Format { Own, Dbase, Untagged };
+
+} // namespace
+
+class AddressFileReader {
+public:
+    AddressFileReader(ClsAdrListe& store, RecordInput& input, int kind)
+        : store_(store), input_(input), kind_(kind) {}
+
+    bool Read();
+
+private:
+    void Recognise(const FirstBlock& first);
+    bool AcceptPassword(const FirstBlock& first);
+    bool ReadHeader(const FirstBlock& first);
+    bool Plausible() const;
+    bool ReadRecords(std::vector<AdressSatz>& records);
+    bool ReadRecord(AdressSatz& record);
+    bool ReadField(AdressSatz& record, const DbfFieldDef& field, int row);
+    bool ReadText(AdressSatz& record, const DbfFieldDef& field, int row);
+    bool ReadInlineNotes(AdressSatz& record, const DbfFieldDef& field);
+    bool ReadNumber(AdressSatz& record, const DbfFieldDef& field, int row);
+    bool ReadNotesBlock(AdressSatz& record, long blocks);
+    void AdjustText(char* text, char type, bool heldAsOem) const;
+    void CompleteRecord(AdressSatz& record, std::size_t index) const;
+    bool Reject();
+
+    ClsAdrListe& store_;
+    RecordInput& input_;
+    int kind_;
+    Format format_ = Format::Own;
+    int version_ = kAddressFileVersion;
+    long start_ = 0;
+    long count_ = 0;
+    recordfile::FieldTable table_;
+    std::vector<int> rows_; // the table row of each file field, -1 for fields we do not know
+    bool notesInBlock_ = false;
+};
+
+bool AddressFileReader::Read() {
+    start_ = input_.Position();
+    FirstBlock first;
+    if (!input_.Read(first.bytes.data(), first.bytes.size()) || first.bytes[0] == '0')
+        return store_.InitEmpty();
+    Recognise(first);
+    if (format_ == Format::Own && first.OwnKind() == 't')
+        return Reject();
+    if (format_ == Format::Own && first.HasPassword() && !AcceptPassword(first)) {
+        store_.InitEmpty();
+        return false;
+    }
+    if (!ReadHeader(first) || !Plausible())
+        return Reject();
+    if (table_.tooMany)
+        ShowBox(kTextTooManyFields, kCaptionAttention, platform::MB_ICONWARNING);
+
+    std::vector<AdressSatz> records;
+    try {
+        const bool complete = ReadRecords(records);
+        MakeIdsUnique(records);
+        const std::size_t read = records.size();
+        const bool converted =
+            format_ == Format::Dbase || kind_ == FK_COMBINED || version_ < kVersionPlzOrtEnds;
+        store_.TakeRecords(std::move(records), version_, converted);
+        if (!complete)
+            platform::ShowMessageBox(platform::kNoWindow, PartialReadText(read),
+                                     LoadLangText(kCaptionAttention),
+                                     platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+    } catch (const std::bad_alloc&) {
+        ShowBox(kTextNoMemory, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+        store_.Clear();
+        return false;
+    }
+    return true;
+}
+
+void AddressFileReader::Recognise(const FirstBlock& first) {
+    if ((first.bytes[0] == 3 || first.bytes[0] == 4) && kind_ != FK_COMBINED) {
+        format_ = Format::Dbase;
+        version_ = kAddressDbaseVersion;
+    } else if (first.IsOwnFormat()) {
+        format_ = Format::Own;
+        version_ = first.Int16At(recordfile::kVersionOffset);
+    } else {
+        format_ = Format::Untagged;
+        version_ = first.bytes[1] != 0 ? kVersionUntagged : kVersionUntaggedOld;
+    }
+}
+
+bool AddressFileReader::AcceptPassword(const FirstBlock& first) {
+    DataFileHost& host = CurrentDataFileHost();
+    char stored[kPasswordFieldSize];
+    first.UnscrambledPassword(stored, sizeof stored);
+    char* appointmentPassword = host.AppointmentPassword();
+    char* addressPassword = host.AddressPassword();
+    const bool sameAsAppointments =
+        appointmentPassword[0] != '\0' && std::strncmp(appointmentPassword, stored, kPasswordFieldSize) == 0;
+    std::memcpy(addressPassword, stored, kPasswordFieldSize);
+    if (!sameAsAppointments && !host.AskPassword()) {
+        std::memset(addressPassword, 0, kPasswordFieldSize);
+        host.CloseCurrentFile();
+        ShowBox(kTextWrongPassword, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+        return false;
+    }
+    host.RepaintView();
+    return true;
+}
+
+bool AddressFileReader::ReadHeader(const FirstBlock& first) {
+    if (format_ == Format::Dbase) {
+        const unsigned long fileCount =
+            first.UInt16At(recordfile::kCountOffset) |
+            static_cast<unsigned long>(first.UInt16At(recordfile::kCountOffset + 2)) << 16;
+        count_ = static_cast<long>(std::min<unsigned long>(fileCount, ClsAdrListe::kMaxCount + 1UL));
+    } else {
+        count_ = first.Int16At(recordfile::kCountOffset);
+    }
+    if (count_ < 0)
+        return false;
+    if (format_ == Format::Own && version_ >= kVersionSecondBlock && !input_.Skip(recordfile::kBlockSize))
+        return false;
+    const long headerEnd = start_ + static_cast<long>(first.UInt16At(recordfile::kHeaderLengthOffset));
+    const LengthRule rule = format_ == Format::Dbase ? LengthRule::LengthAndDecimals : LengthRule::Int16;
+    if (!recordfile::ReadFieldTable(input_, headerEnd, kAdressFelderCount, rule, table_))
+        return false;
+    recordfile::FieldLookup lookup;
+    rows_.clear();
+    for (DbfFieldDef& field : table_.fields) {
+        if (field.length < 0)
+            return false;
+        const char* name = CurrentFieldName(field.name, version_);
+        rows_.push_back(lookup.Find(AdressFelder, name));
+        if (version_ < kVersionPlzOrtEnds && rows_.back() == kBlocksRow)
+            field.type = 'N';
+    }
+    return true;
+}
+
+// A file with no tag of ours must at least look like a table of addresses before it is read as one.
+bool AddressFileReader::Plausible() const {
+    if (format_ != Format::Untagged)
+        return true;
+    const long headerLength = static_cast<long>(table_.fields.size() * recordfile::kDescriptorSize) +
+                              static_cast<long>(recordfile::kBlockSize) + 1;
+    return input_.Position() - start_ == headerLength &&
+           std::any_of(rows_.begin(), rows_.end(), [](int row) { return row >= 0; });
+}
+
+bool AddressFileReader::ReadRecords(std::vector<AdressSatz>& records) {
+    const bool tooMany = count_ > ClsAdrListe::kMaxCount;
+    const long toRead = std::min<long>(count_, ClsAdrListe::kMaxCount);
+    // Reserve no more than the data can hold, whatever the header claims.
+    records.reserve(static_cast<std::size_t>(std::min<long>(toRead, input_.Remaining() / 64 + 1)));
+    for (long k = 0; k < toRead; ++k) {
+        unsigned char mark = 0;
+        AdressSatz record;
+        if (format_ == Format::Dbase)
+            record.Id = static_cast<std::uint16_t>(records.size() + 1);
+        if (!input_.ReadByte(mark) || !ReadRecord(record))
+            return false;
+        // A dBase program marks a removed record with '*' and leaves it in the file.
+        if (mark == '*')
+            continue;
+        CompleteRecord(record, records.size());
+        records.push_back(std::move(record));
+    }
+    return !tooMany;
+}
+
+bool AddressFileReader::ReadRecord(AdressSatz& record) {
+    notesInBlock_ = false;
+    for (std::size_t i = 0; i < table_.fields.size(); ++i) {
+        if (!ReadField(record, table_.fields[i], rows_[i]))
+            return false;
+    }
+    return true;
+}
+
+bool AddressFileReader::ReadField(AdressSatz& record, const DbfFieldDef& field, int row) {
+    const auto length = static_cast<std::size_t>(field.length);
+    if (row < 0)
+        return input_.Skip(length);
+    if (IsTextRow(row))
+        return ReadText(record, field, row);
+    if (row == kBemerkRow)
+        return notesInBlock_ || ReadInlineNotes(record, field);
+    return ReadNumber(record, field, row);
+}
+
+void AddressFileReader::AdjustText(char* text, char type, bool heldAsOem) const {
+    if (type != 'C')
+        return;
+    recordfile::CutTrailingBlanks(text);
+    if (format_ == Format::Dbase && heldAsOem)
+        recordfile::OemTextToAnsi(text);
+}
+
+bool AddressFileReader::ReadText(AdressSatz& record, const DbfFieldDef& field, int row) {
+    const std::span<char> destination = TextFieldOfRow(record, row);
+    const auto keep = static_cast<std::size_t>(AdressFelder[static_cast<std::size_t>(row)].length);
+    if (!recordfile::ReadFieldText(input_, destination.data(), keep, static_cast<std::size_t>(field.length)))
+        return false;
+    AdjustText(destination.data(), field.type, HeldAsOem(row));
+    // Nothing of the file's padding stays behind the text.
+    SetFieldText(destination, FieldText(destination));
+    if (row == kOrtRow && field.type == 'C' && version_ < kVersionPlzOrtEnds)
+        SplitPostalCode(record);
+    return true;
+}
+
+bool AddressFileReader::ReadInlineNotes(AdressSatz& record, const DbfFieldDef& field) {
+    char notes[AdressSatz::kInlineNotes + 1];
+    if (!recordfile::ReadFieldText(input_, notes, AdressSatz::kInlineNotes,
+                                   static_cast<std::size_t>(field.length)))
+        return false;
+    AdjustText(notes, field.type, true);
+    record.Bemerk = notes;
+    return true;
+}
+
+bool AddressFileReader::ReadNumber(AdressSatz& record, const DbfFieldDef& field, int row) {
+    char scratch[kNumberScratch + 1] = {};
+    const auto keep = std::min(kNumberScratch,
+                               static_cast<std::size_t>(AdressFelder[static_cast<std::size_t>(row)].length));
+    if (!recordfile::ReadFieldText(input_, scratch, keep, static_cast<std::size_t>(field.length)))
+        return false;
+    if (field.type != 'N')
+        return true;
+    const long value = recordfile::ParseNumberField(scratch);
+    const auto inRange = [value](long limit) { return value >= 0 && value <= limit ? value : 0; };
+    if (row >= kJahr1 && row <= kTag2) {
+        AdressDatum& date = row < kJahr2 ? record.Datum1 : record.Datum2;
+        switch ((row - kJahr1) % 3) {
+        case 0:
+            date.Jahr = static_cast<std::int16_t>(inRange(kMaxYear));
+            break;
+        case 1:
+            date.Monat = static_cast<std::uint8_t>(inRange(12));
+            break;
+        default:
+            date.Tag = static_cast<std::uint8_t>(inRange(31));
+        }
+    } else if (row == kIdRow) {
+        record.Id = static_cast<std::uint16_t>(inRange(65535));
+    } else if (row == kFlagsRow) {
+        record.Flags = static_cast<std::uint16_t>(inRange(65535));
+    } else if (format_ != Format::Dbase && value != 0) {
+        // Only our own files keep long notes behind BLOCKS; in a dBase file the field means nothing.
+        return ReadNotesBlock(record, value);
+    }
+    return true;
+}
+
+bool AddressFileReader::ReadNotesBlock(AdressSatz& record, long blocks) {
+    if (blocks < 0 || blocks > 255)
+        return false;
+    std::string notes(static_cast<std::size_t>(blocks * kBlockUnit), '\0');
+    if (!input_.Read(notes.data(), notes.size()))
+        return false;
+    notes.resize(std::strlen(notes.c_str()));
+    recordfile::CutTrailingBlanks(notes.data());
+    notes.resize(std::strlen(notes.c_str()));
+    record.Bemerk = std::move(notes);
+    notesInBlock_ = true;
+    return true;
+}
+
+void AddressFileReader::CompleteRecord(AdressSatz& record, std::size_t index) const {
+    if (format_ == Format::Dbase && record.Id == 0)
+        record.Id = static_cast<std::uint16_t>(index + 1);
+    if (record.Sort[0] == '\0')
+        SetFieldText(record.Sort, DefaultSortKey(record));
+    for (AdressDatum* date : {&record.Datum1, &record.Datum2}) {
+        if (!IsValidDate(*date))
+            *date = {};
+    }
+}
+
+bool AddressFileReader::Reject() {
+    ShowBox(kTextUnknownFormat, kCaptionOpenFile, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    store_.InitEmpty();
+    return false;
+}
+
+bool ClsAdrListe::Read(RecordInput& input, int kind) {
+    AddressFileReader reader(*this, input, kind);
+    return reader.Read();
+}
+
+bool ClsAdrListe::Read(platform::File& file, int kind) {
+    if (kind != FK_COMBINED && file.Seek(0, platform::SeekFrom::Begin) != 0)
+        return false;
+    RecordInput input(file);
+    return Read(input, kind);
+}
+
+namespace {
+
+void PutDate(RecordOutput& output, const AdressDatum& date) {
+    output.PutNumber(static_cast<unsigned>(std::clamp<int>(date.Jahr, 0, 9999)), 4);
+    output.PutNumber(date.Monat, 2);
+    output.PutNumber(date.Tag, 2);
+}
+
+void PutRecord(RecordOutput& output, const AdressSatz& record, bool dBase) {
+    output.PutByte(recordfile::kActiveRecord);
+    const auto texts = TextFields(record);
+    for (int row = 0; row <= kLastTextRow; ++row) {
+        const auto width = static_cast<std::size_t>(AdressFelder[static_cast<std::size_t>(row)].length);
+        output.PutText(FieldText(texts[static_cast<std::size_t>(row)]), width, dBase && HeldAsOem(row));
+    }
+    PutDate(output, record.Datum1);
+    PutDate(output, record.Datum2);
+    output.PutText(FieldText(record.Sort), static_cast<std::size_t>(AdressFelder[kSortRow].length), dBase);
+    output.PutNumber(record.Id, 5);
+    output.PutNumber(record.Flags, 5);
+    const std::string_view notes = std::string_view(record.Bemerk).substr(0, AdressSatz::kMaxNotes);
+    if (dBase) {
+        output.PutNumber(0, 3);
+        output.PutText(notes.substr(0, kDbaseNotesLength), kDbaseNotesLength, true);
+        return;
+    }
+    const int blocks = BlocksFor(notes.size());
+    output.PutNumber(static_cast<unsigned>(blocks), 3);
+    output.PutText(notes,
+                   blocks == 0 ? AdressSatz::kInlineNotes : static_cast<std::size_t>(blocks * kBlockUnit));
+}
+
+} // namespace
+
+bool ClsAdrListe::Write(platform::File& file, bool dBase, bool writeEvenWhenEmpty) {
+    if (count_ == 0 && !writeEvenWhenEmpty)
+        return true;
+    const bool atStart = file.Seek(0, platform::SeekFrom::Begin) == 0;
+    RecordOutput output(file);
+    const FirstBlock first =
+        dBase ? FirstBlock::Dbase(count_, kDbaseAddressHeaderLength, kDbaseAddressRecordLength,
+                                  platform::CurrentLocalTime())
+              : FirstBlock::Own("kva ", count_, kOwnAddressHeaderLength, 0, kAddressFileVersion,
+                                CurrentDataFileHost().AddressPassword());
+    output.Put(first.bytes.data(), first.bytes.size());
+    if (!dBase) {
+        const std::array<unsigned char, recordfile::kBlockSize> secondBlock{};
+        output.Put(secondBlock.data(), secondBlock.size());
+    }
+    const LengthRule rule = dBase ? LengthRule::LengthAndDecimals : LengthRule::Int16;
+    for (const DbfFieldDef& field : AdressFelder)
+        output.PutDescriptor(field, rule);
+    output.PutByte(recordfile::kHeaderTerminator);
+    for (int i = 0; i < count_; ++i)
+        PutRecord(output, slots_[static_cast<std::size_t>(i)], dBase);
+    output.PutByte(recordfile::kEndOfData);
+    // The file buffers what it is given, so a full disk shows only when the data goes out.
+    const bool written = output.Finish() && atStart && file.Flush();
+    if (!written) {
+        ShowBox(kTextNotSaved, kCaptionAttention, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!dBase)
+        modified_ = false;
+    return true;
+}
