@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -62,7 +63,7 @@ TEST(WindowsDirectory, FollowsTheEnvironmentAndIsCreated) {
 
 TEST(ProgramDirectory, IsTheExecutablesDirectoryUnlessATestSetsIt) {
     const std::string real = platform::ProgramDirectory();
-    EXPECT_TRUE(std::filesystem::exists(real + "/platform_tests"));
+    EXPECT_TRUE(std::filesystem::exists(real + "/" + program_invocation_short_name));
     {
         testsupport::ProgramDirectoryGuard guard;
         EXPECT_EQ(platform::ProgramDirectory(), guard.Path());
