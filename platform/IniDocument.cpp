@@ -10,16 +10,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 std::string Fold(std::string_view text) {
     std::string folded(text);
     for (char& c : folded) {
@@ -34,12 +24,12 @@ std::string KeyIndex(std::string_view section, std::string_view key) {
 
 // The name of a "[name]" line; a header without its ']' still starts a section.
 std::optional<std::string_view> SectionName(std::string_view line) {
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimBlanks(line);
     if (trimmed.empty() || trimmed.front() != '[') {
         return std::nullopt;
     }
     const std::string_view inner = trimmed.substr(1);
-    return Trim(inner.substr(0, inner.find(']')));
+    return TrimBlanks(inner.substr(0, inner.find(']')));
 }
 
 struct KeyLine {
@@ -48,12 +38,12 @@ struct KeyLine {
 };
 
 std::optional<KeyLine> ParseKeyLine(std::string_view line) {
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimBlanks(line);
     const std::size_t equals = trimmed.find('=');
     if (trimmed.empty() || trimmed.front() == ';' || equals == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view key = Trim(trimmed.substr(0, equals));
+    const std::string_view key = TrimBlanks(trimmed.substr(0, equals));
     if (key.empty()) {
         return std::nullopt;
     }
@@ -62,6 +52,16 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line) {
 }
 
 } // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 IniDocument IniDocument::Parse(std::string_view bytes) {
     IniDocument document;

@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// Without the blanks and tabs at either end.
+std::string_view TrimBlanks(std::string_view text);
+
 // The text of an initialisation file as lines, with an index of its sections and keys. Every line is kept
 // as it was, comments and malformed lines included; only the lines of changed keys are rewritten.
 class IniDocument {

@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -98,13 +97,7 @@ const CachedFile& Load(const std::string& path) {
 
 // Blanks around the value and one pair of enclosing quotes go.
 std::string_view CleanValue(std::string_view value) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!value.empty() && isBlank(value.front())) {
-        value.remove_prefix(1);
-    }
-    while (!value.empty() && isBlank(value.back())) {
-        value.remove_suffix(1);
-    }
+    value = TrimBlanks(value);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
@@ -112,6 +105,7 @@ std::string_view CleanValue(std::string_view value) {
     return value;
 }
 
+// As on the original platform, a default loses its trailing blanks only.
 std::string_view WithoutTrailingBlanks(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
         text.remove_suffix(1);
@@ -136,12 +130,6 @@ std::string SingleLine(std::string_view value) {
     std::replace(line.begin(), line.end(), '\r', ' ');
     std::replace(line.begin(), line.end(), '\n', ' ');
     return line;
-}
-
-bool IsWritableFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
-           access(path.c_str(), W_OK) == 0;
 }
 
 bool Store(const std::string& path, const IniDocument& document) {
@@ -203,7 +191,7 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
     const std::optional<std::string_view> stored = current.document.Find(section, key);
     // Rewriting the same value would cost a full safe replace; the answer stays what a write would give.
     if (stored && *stored == line) {
-        return IsWritableFile(path);
+        return FileReplacement(path).IsOpen();
     }
     IniDocument changed = current.document;
     changed.Set(section, key, line);

@@ -1,11 +1,13 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxScript.h"
+#include "tests/support/TestGuards.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -74,6 +76,15 @@ int ShowRealBox(unsigned style, const std::function<void(QMessageBox&)>& act) {
 void PressEscape(QMessageBox& box) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&box, &press);
+}
+
+TEST(StrictMessageBoxScript, FailsTheTestOnAnUnexpectedBox) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            testsupport::StrictMessageBoxScript script;
+            platform::ShowMessageBox(platform::kNoWindow, "Unerwartet", "Kalvento", platform::MB_OK);
+        },
+        "unexpected box: \"Unerwartet\"");
 }
 
 TEST(MessageBox, ARealBoxShowsTheTextAndMapsTheButtons) {

@@ -92,6 +92,12 @@ ProgramDirectoryGuard::~ProgramDirectoryGuard() {
     platform::SetProgramDirectoryForTests(std::string());
 }
 
+StrictMessageBoxScript::~StrictMessageBoxScript() {
+    for (const std::string& failure : Failures()) {
+        ADD_FAILURE() << "message box script: " << failure;
+    }
+}
+
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/MessageBoxScript.h"
 
 #include <optional>
 #include <string>
@@ -66,6 +67,14 @@ public:
 private:
     std::optional<TempDir> own_;
     std::string path_;
+};
+
+// A message-box script that fails the running test, when it ends, on every box it did not expect, every
+// mismatch and every expected box that never came.
+class StrictMessageBoxScript : public platform::MessageBoxScript {
+public:
+    StrictMessageBoxScript() = default;
+    ~StrictMessageBoxScript();
 };
 
 // Whole-file helpers for fixtures built by code; bytes are written and read unchanged.
