@@ -1,0 +1,471 @@
+#include "calendar/ClsDateien.h"
+#include "calendar/ClsAdrListe.h"
+#include "calendar/ClsListe.h"
+#include "calendar/CommandIds.h"
+#include "calendar/Optionen.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageBoxScript.h"
+
+#include "AppointmentTestSupport.h"
+#include "LanguageGuard.h"
+#include "tests/support/TestGuards.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kNotSaved = "Datei konnte nicht gespeichert werden!\nFestplatte voll?";
+const std::string kAttention = "Achtung!";
+const std::string kOverwrite = "Eine Datei unter diesem Namen besteht bereits!\n\xdc"
+                               "berschreiben?";
+const std::string kWrongPassword = "Fehlerhaftes Passwort. Zugriff verweigert!";
+
+// Answers the file set's dialogs from a queue and its password prompts with one typed text.
+class ScriptedUi : public FileSetUi {
+public:
+    std::optional<FileDialogChoice> OpenFileDialog(const FileDialogRequest& request) override {
+        return Answer(request);
+    }
+    std::optional<FileDialogChoice> SaveFileDialog(const FileDialogRequest& request) override {
+        return Answer(request);
+    }
+    bool AskPassword(const char* expected) override {
+        asked.emplace_back(expected);
+        return typed == expected;
+    }
+    void RepaintView() override { ++repaints; }
+
+    void Choose(const std::string& path, int filterIndex = 1) {
+        answers.push_back(FileDialogChoice{path, filterIndex});
+    }
+
+    std::deque<std::optional<FileDialogChoice>> answers;
+    std::vector<FileDialogRequest> requests;
+    std::string typed;
+    std::vector<std::string> asked;
+    int repaints = 0;
+
+private:
+    std::optional<FileDialogChoice> Answer(const FileDialogRequest& request) {
+        requests.push_back(request);
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+AdressSatz Adresse(const char* name) {
+    AdressSatz record{};
+    std::strncpy(record.Name1, name, sizeof record.Name1 - 1);
+    return record;
+}
+
+bool CanOpenForWriting(const std::string& path) {
+    return platform::File::Open(path, platform::FileAccess::ReadWrite, platform::FileShare::DenyWrite)
+        .IsOpen();
+}
+
+class FileSet : public testing::Test {
+protected:
+    FileSet() : savedBackup_(Optionen.AutoBackup) {
+        files_.SetUi(&ui_);
+        Optionen.AutoBackup = 0;
+        ResetStores();
+    }
+    ~FileSet() override {
+        EXPECT_TRUE(boxes_.Failures().empty()) << testing::PrintToString(boxes_.Failures());
+        Optionen.AutoBackup = savedBackup_;
+        platform::SetWriteFailureAfterBytesForTests(-1);
+        ResetStores();
+    }
+
+    static void ResetStores() {
+        TerminListe.InitEmpty();
+        AdressListe.InitEmpty();
+    }
+
+    static void FillAppointments(int count) {
+        for (int i = 0; i < count; ++i) {
+            TerminListe.InsertSorted(Termin(2024, 1 + i % 12, 1 + i % 28, 8 + i % 10, 0, "Termin"));
+        }
+    }
+
+    // Saves the appointment store under a new name, as Save-as does.
+    bool SaveAppointmentsTo(const std::string& path) {
+        files_.kind = FK_APPOINTMENTS;
+        files_.SetPath(path, FK_APPOINTMENTS);
+        return files_.OpenFiles(FM_SAVE, true, false, false) && files_.Save(false);
+    }
+    bool SaveAddressesTo(const std::string& path) {
+        files_.kind = FK_ADDRESSES;
+        files_.SetPath(path, FK_ADDRESSES);
+        return files_.OpenFiles(FM_SAVE, true, false, false) && files_.Save(false);
+    }
+    // Opens a named file as the command line does.
+    bool OpenAndLoad(const std::string& path) {
+        files_.SetPath(path, 0);
+        return files_.OpenFiles(FM_OPEN, false, false, false) && files_.Load(false);
+    }
+
+    testsupport::TempDir dir_;
+    LanguageGuard language_;
+    FrameRecorder frame_;
+    platform::MessageBoxScript boxes_;
+    ScriptedUi ui_;
+    ClsDateien files_;
+
+private:
+    std::uint8_t savedBackup_;
+};
+
+TEST_F(FileSet, SavedFilesLoadBackAndStayLockedWhileOpen) {
+    FillAppointments(3);
+    AdressListe.InsertSorted(Adresse("Meier"));
+    const std::string appointments = dir_.File("TERMINE.KVT");
+    const std::string addresses = dir_.File("ADRESSEN.KVA");
+    ASSERT_TRUE(SaveAppointmentsTo(appointments));
+    ASSERT_TRUE(SaveAddressesTo(addresses));
+    EXPECT_FALSE(TerminListe.IsModified());
+    // The lock moved to the new file that replaced the old one.
+    EXPECT_FALSE(CanOpenForWriting(appointments));
+    EXPECT_FALSE(CanOpenForWriting(addresses));
+    ClsDateien second;
+    second.SetPath(appointments, 0);
+    EXPECT_FALSE(second.OpenFiles(FM_OPEN, false, false, false));
+
+    files_.New();
+    EXPECT_EQ(TerminListe.Count(), 0);
+    EXPECT_TRUE(CanOpenForWriting(appointments));
+    ASSERT_TRUE(OpenAndLoad(appointments));
+    ASSERT_TRUE(OpenAndLoad(addresses));
+    EXPECT_EQ(TerminListe.Count(), 3);
+    EXPECT_EQ(AdressListe.Count(), 1);
+    EXPECT_EQ(files_.AppointmentPath(), appointments);
+    EXPECT_EQ(files_.AddressPath(), addresses);
+}
+
+TEST_F(FileSet, FailedWriteKeepsTheLastGoodFile) {
+    FillAppointments(50);
+    const std::string path = dir_.File("TERMINE.KVT");
+    ASSERT_TRUE(SaveAppointmentsTo(path));
+    const std::string good = testsupport::ReadWholeFile(path);
+    for (const long long failAfter : {0LL, 100LL, 5000LL}) {
+        TerminListe.InsertSorted(Termin(2025, 5, 5, 10, 0, "Neu"));
+        boxes_.Expect(kNotSaved, kAttention, platform::IDOK);
+        platform::SetWriteFailureAfterBytesForTests(failAfter);
+        EXPECT_FALSE(files_.Save(false)) << failAfter;
+        platform::SetWriteFailureAfterBytesForTests(-1);
+        EXPECT_EQ(testsupport::ReadWholeFile(path), good) << failAfter;
+        EXPECT_TRUE(TerminListe.IsModified()) << failAfter;
+        EXPECT_FALSE(CanOpenForWriting(path)) << failAfter;
+    }
+    EXPECT_TRUE(files_.Save(false));
+    EXPECT_NE(testsupport::ReadWholeFile(path), good);
+}
+
+TEST_F(FileSet, UnwritableDirectoryGivesTheMessage) {
+    FillAppointments(1);
+    const std::string path = dir_.File("TERMINE.KVT");
+    ASSERT_TRUE(SaveAppointmentsTo(path));
+    const std::string good = testsupport::ReadWholeFile(path);
+    // The file set writes its new file beside the old one; a directory that vanished cannot take it.
+    files_.SetPath(dir_.File("gone/TERMINE.KVT"), FK_APPOINTMENTS);
+    boxes_.Expect(kNotSaved, kAttention, platform::IDOK);
+    EXPECT_FALSE(files_.Save(false));
+    EXPECT_EQ(testsupport::ReadWholeFile(path), good);
+}
+
+TEST_F(FileSet, BackupsOfBothKindsLiveSideBySide) {
+    Optionen.AutoBackup = 1;
+    FillAppointments(2);
+    AdressListe.InsertSorted(Adresse("Meier"));
+    const std::string appointments = dir_.File("TERMINE.KVT");
+    const std::string addresses = dir_.File("TERMINE.KVA");
+    ASSERT_TRUE(SaveAppointmentsTo(appointments));
+    ASSERT_TRUE(SaveAddressesTo(addresses));
+    const std::string oldAppointments = testsupport::ReadWholeFile(appointments);
+    const std::string oldAddresses = testsupport::ReadWholeFile(addresses);
+    TerminListe.InsertSorted(Termin(2025, 1, 1, 9, 0, "Neu"));
+    AdressListe.InsertSorted(Adresse("Schulze"));
+    files_.kind = FK_APPOINTMENTS;
+    ASSERT_TRUE(files_.Save(false));
+    files_.kind = FK_ADDRESSES;
+    ASSERT_TRUE(files_.Save(false));
+    EXPECT_EQ(testsupport::ReadWholeFile(dir_.File("TERMINE.BAK")), oldAppointments);
+    EXPECT_EQ(testsupport::ReadWholeFile(dir_.File("TERMINE.BKA")), oldAddresses);
+}
+
+TEST(FileSetBackupPath, CutsOnlyTheFileNamesExtension) {
+    struct Case {
+        const char* path;
+        const char* extension;
+        const char* backup;
+    };
+    for (const Case& c : {Case{"C:/DATA/TERMINE.KVT", ".BAK", "C:/DATA/TERMINE.BAK"},
+                          {"/home/u/.local/share/termine", ".BAK", "/home/u/.local/share/termine.BAK"},
+                          {"/home/u/a.b/adressen.kva", ".BKA", "/home/u/a.b/adressen.BKA"},
+                          {"termine.2024.kvt", ".BAK", "termine.2024.BAK"}}) {
+        EXPECT_EQ(ClsDateien::BackupPath(c.path, c.extension), c.backup);
+    }
+}
+
+TEST_F(FileSet, NoBackupOntoADataFile) {
+    Optionen.AutoBackup = 1;
+    FillAppointments(2);
+    const std::string path = dir_.File("TERMINE.BAK");
+    ASSERT_TRUE(SaveAppointmentsTo(path));
+    TerminListe.InsertSorted(Termin(2025, 1, 1, 9, 0, "Neu"));
+    ASSERT_TRUE(files_.Save(false));
+    files_.New();
+    ASSERT_TRUE(OpenAndLoad(path));
+    EXPECT_EQ(TerminListe.Count(), 3);
+}
+
+TEST_F(FileSet, KindFromTheFirstBytes) {
+    struct Case {
+        const char* bytes;
+        const char* name;
+        int result;
+        int storedKind; // the kind afterwards, which starts at 0
+    };
+    const Case cases[] = {
+        {"kvt 0000", "a.xyz", FK_APPOINTMENTS, FK_APPOINTMENTS},
+        {"kva 0000", "a.kvt", FK_ADDRESSES, FK_ADDRESSES},
+        {"kvd 0000", "a.kvd", FK_COMBINED, FK_COMBINED},
+        {"kvd 0000", "a.KVA", FK_ADDRESSES, FK_ADDRESSES},
+        {"kvd 0000", "a.bin", FK_APPOINTMENTS, FK_NONE},
+        {"kvx 0000", "a.kva", FK_APPOINTMENTS, FK_NONE},
+        {"\x03xxxxxxx", "a.dbf", -1, FK_NONE},
+        {"kv", "short.kvt", -1, FK_NONE},
+        {"", "empty.kvt", -1, FK_NONE},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir_.File(c.name);
+        testsupport::WriteWholeFile(path, c.bytes);
+        files_.kind = FK_NONE;
+        EXPECT_EQ(files_.FileKind(path), c.result) << c.bytes << ' ' << c.name;
+        EXPECT_EQ(files_.kind, c.storedKind) << c.bytes << ' ' << c.name;
+    }
+    EXPECT_EQ(files_.FileKind(dir_.File("missing.kvt")), -1);
+}
+
+TEST_F(FileSet, OpenDialogLoadsAnAddressFilePickedAsAppointments) {
+    AdressListe.InsertSorted(Adresse("Meier"));
+    const std::string path = dir_.File("liste.kvt");
+    ASSERT_TRUE(SaveAddressesTo(path));
+    files_.New();
+    files_.kind = FK_APPOINTMENTS;
+    ui_.Choose(path);
+    ASSERT_TRUE(files_.OpenDialog(false));
+    const FileDialogRequest& request = ui_.requests.back();
+    ASSERT_EQ(request.filters.size(), 3u);
+    EXPECT_EQ(request.filters[1].name, "Adressen (*.kva)");
+    EXPECT_EQ(request.filters[1].pattern, "*.kva");
+    EXPECT_EQ(request.filterIndex, 1);
+    EXPECT_EQ(request.defaultExtension, "kvt");
+    EXPECT_TRUE(request.fileMustExist);
+    EXPECT_EQ(files_.kind, FK_ADDRESSES);
+    files_.Close(false, true);
+    ASSERT_TRUE(files_.OpenFiles(FM_OPEN, false, false, true));
+    ASSERT_TRUE(files_.Load(false));
+    EXPECT_EQ(AdressListe.Count(), 1);
+    EXPECT_EQ(TerminListe.Count(), 0);
+}
+
+TEST_F(FileSet, UnknownFileInTheOpenDialogKeepsTheCurrentFile) {
+    FillAppointments(1);
+    const std::string current = dir_.File("TERMINE.KVT");
+    ASSERT_TRUE(SaveAppointmentsTo(current));
+    const std::string foreign = dir_.File("brief.kvt");
+    testsupport::WriteWholeFile(foreign, "Lieber Hans, ...");
+    ui_.Choose(foreign);
+    boxes_.Expect("Unbekanntes Dateiformat.",
+                  "Datei \xf6"
+                  "ffnen",
+                  platform::IDOK);
+    EXPECT_FALSE(files_.OpenDialog(false));
+    EXPECT_TRUE(files_.IsAppointmentFileOpen());
+    EXPECT_EQ(files_.AppointmentPath(), current);
+}
+
+TEST_F(FileSet, OverwritingAProtectedFileNeedsItsPassword) {
+    FillAppointments(2);
+    const std::string protectedFile = dir_.File("GEHEIM.KVT");
+    std::strcpy(files_.appointmentPassword, "Sesam");
+    ASSERT_TRUE(SaveAppointmentsTo(protectedFile));
+    files_.New();
+    const std::string before = testsupport::ReadWholeFile(protectedFile);
+    FillAppointments(1);
+    files_.kind = FK_APPOINTMENTS;
+
+    ui_.typed = "falsch";
+    ui_.Choose(protectedFile);
+    boxes_.Expect(kOverwrite, "Warnung", platform::IDYES);
+    boxes_.Expect(kWrongPassword, "Kalvento", platform::IDOK);
+    EXPECT_FALSE(files_.SaveAsDialog(false));
+    EXPECT_EQ(ui_.asked, std::vector<std::string>{"Sesam"});
+    EXPECT_EQ(testsupport::ReadWholeFile(protectedFile), before);
+    EXPECT_STREQ(files_.appointmentPassword, "");
+
+    ui_.typed = "Sesam";
+    ui_.Choose(protectedFile);
+    boxes_.Expect(kOverwrite, "Warnung", platform::IDYES);
+    ASSERT_TRUE(files_.SaveAsDialog(false));
+    EXPECT_EQ(files_.AppointmentPath(), protectedFile);
+    ASSERT_TRUE(files_.OpenFiles(FM_SAVE, true, false, false));
+    ASSERT_TRUE(files_.Save(false));
+    EXPECT_NE(testsupport::ReadWholeFile(protectedFile), before);
+}
+
+TEST_F(FileSet, ProtectedFileOpensWithItsPasswordOnly) {
+    FillAppointments(2);
+    const std::string path = dir_.File("GEHEIM.KVT");
+    std::strcpy(files_.appointmentPassword, "Sesam");
+    ASSERT_TRUE(SaveAppointmentsTo(path));
+    files_.New();
+    ui_.typed = "Sesam";
+    ASSERT_TRUE(OpenAndLoad(path));
+    EXPECT_EQ(TerminListe.Count(), 2);
+    EXPECT_STREQ(files_.appointmentPassword, "Sesam");
+    EXPECT_EQ(ui_.repaints, 1);
+
+    files_.New();
+    EXPECT_STREQ(files_.appointmentPassword, "");
+    ui_.typed = "falsch";
+    boxes_.Expect(kWrongPassword, "Kalvento", platform::IDOK);
+    EXPECT_FALSE(OpenAndLoad(path));
+    EXPECT_EQ(TerminListe.Count(), 0);
+    EXPECT_FALSE(files_.IsAppointmentFileOpen());
+    // The store can still take new appointments.
+    EXPECT_TRUE(TerminListe.InsertSorted(Termin(2025, 1, 1, 9, 0, "Neu")));
+}
+
+TEST_F(FileSet, PasswordOfAnEarlierFileIsNotCarriedOver) {
+    FillAppointments(1);
+    std::strcpy(files_.appointmentPassword, "Sesam");
+    ASSERT_TRUE(SaveAppointmentsTo(dir_.File("GEHEIM.KVT")));
+    files_.Close(false, true);
+    std::memset(files_.appointmentPassword, 0, sizeof files_.appointmentPassword);
+    ASSERT_TRUE(SaveAppointmentsTo(dir_.File("OFFEN.KVT")));
+    files_.Close(false, true);
+    ui_.typed = "Sesam";
+    ASSERT_TRUE(OpenAndLoad(dir_.File("GEHEIM.KVT")));
+    files_.Close(false, true);
+    ASSERT_TRUE(OpenAndLoad(dir_.File("OFFEN.KVT")));
+    EXPECT_STREQ(files_.appointmentPassword, "");
+}
+
+TEST_F(FileSet, RefusedOverwriteBringsBackTheDialogOfTheKind) {
+    AdressListe.InsertSorted(Adresse("Meier"));
+    const std::string path = dir_.File("ADRESSEN.KVA");
+    testsupport::WriteWholeFile(path, "alt");
+    files_.kind = FK_ADDRESSES;
+    ui_.Choose(path);
+    boxes_.Expect(kOverwrite, "Warnung", platform::IDNO);
+    EXPECT_FALSE(files_.SaveAsDialog(false));
+    platform::DeliverPostedMessages();
+    EXPECT_EQ(frame_.commands, std::vector<unsigned>{CM_SAVE_ADDRESSES_AS});
+    EXPECT_EQ(testsupport::ReadWholeFile(path), "alt");
+}
+
+TEST_F(FileSet, SaveAsChoosesTheKindByExtension) {
+    struct Case {
+        std::int16_t kind;
+        const char* name;
+        std::int16_t kindAfter;
+        bool appointmentPath; // else the address path holds the name
+    };
+    for (const Case& c : {Case{FK_ADDRESSES, "x.KVT", FK_APPOINTMENTS, true},
+                          {FK_APPOINTMENTS, "x.kva", FK_ADDRESSES, false},
+                          {FK_APPOINTMENTS, "x.txt", FK_APPOINTMENTS, true},
+                          {FK_ADDRESSES, "x.dat", FK_ADDRESSES, false}}) {
+        ClsDateien files;
+        files.SetUi(&ui_);
+        files.kind = c.kind;
+        ui_.Choose(dir_.File(c.name));
+        ASSERT_TRUE(files.SaveAsDialog(false)) << c.name;
+        EXPECT_EQ(files.kind, c.kindAfter) << c.name;
+        EXPECT_EQ(c.appointmentPath ? files.AppointmentPath() : files.AddressPath(), dir_.File(c.name));
+    }
+}
+
+TEST_F(FileSet, SaveAsOntoTheOpenFileNeedsNoProbe) {
+    FillAppointments(2);
+    const std::string path = dir_.File("TERMINE.KVT");
+    std::strcpy(files_.appointmentPassword, "Sesam");
+    ASSERT_TRUE(SaveAppointmentsTo(path));
+    ui_.Choose(path);
+    boxes_.Expect(kOverwrite, "Warnung", platform::IDYES);
+    ASSERT_TRUE(files_.SaveAsDialog(false));
+    ASSERT_TRUE(files_.OpenFiles(FM_SAVE, true, false, false));
+    EXPECT_TRUE(files_.Save(false));
+    EXPECT_TRUE(ui_.asked.empty());
+}
+
+TEST_F(FileSet, ImportNeverCreatesOrWritesItsSource) {
+    const std::string source = dir_.File("import.dbf");
+    files_.kind = FK_APPOINTMENTS;
+    ui_.Choose(source, 1);
+    ASSERT_TRUE(files_.OpenDialog(true));
+    EXPECT_FALSE(files_.OpenFiles(FM_OPEN, true, true, false));
+    EXPECT_FALSE(platform::FileExists(source));
+}
+
+TEST_F(FileSet, DbaseRoundTripAndEmptyExport) {
+    const std::string path = dir_.File("export.dbf");
+    files_.kind = FK_APPOINTMENTS;
+    ui_.Choose(path, 1);
+    ASSERT_TRUE(files_.SaveAsDialog(true));
+    boxes_.Expect("Keine Termine zum Speichern vorhanden.", "Speichern", platform::IDOK);
+    EXPECT_FALSE(files_.OpenFiles(FM_SAVE, true, true, false));
+
+    FillAppointments(4);
+    ASSERT_TRUE(files_.OpenFiles(FM_SAVE, true, true, false));
+    ASSERT_TRUE(files_.Save(true));
+    files_.Close(true, true);
+    TerminListe.InitEmpty();
+    ui_.Choose(path, 1);
+    ASSERT_TRUE(files_.OpenDialog(true));
+    ASSERT_TRUE(files_.OpenFiles(FM_OPEN, true, true, false));
+    ASSERT_TRUE(files_.Load(true));
+    files_.Close(true, true);
+    EXPECT_EQ(TerminListe.Count(), 4);
+    EXPECT_TRUE(files_.DbasePath().empty());
+}
+
+TEST_F(FileSet, PathsAndNames) {
+    struct Case {
+        const char* path;
+        int kind;
+        std::int16_t kindAfter;
+    };
+    for (const Case& c : {Case{"a.kva", 0, FK_ADDRESSES},
+                          {"a.KVD", 0, FK_COMBINED},
+                          {"a.kvt", 0, FK_APPOINTMENTS},
+                          {"a.xyz", 0, FK_ADDRESSES},
+                          {"a.kva", FK_APPOINTMENTS, FK_APPOINTMENTS}}) {
+        files_.kind = FK_ADDRESSES;
+        files_.SetPath(c.path, c.kind);
+        EXPECT_EQ(files_.kind, c.kindAfter) << c.path;
+        EXPECT_EQ(files_.CurrentPath(), c.path) << c.path;
+    }
+    files_.kind = FK_APPOINTMENTS;
+    for (const char* unnamed : {"", "Unbenannt", "UNBENANNT"}) {
+        files_.SetPath(unnamed, FK_APPOINTMENTS);
+        EXPECT_FALSE(files_.IsNamed()) << unnamed;
+    }
+    files_.SetPath("Termine.kvt", FK_APPOINTMENTS);
+    EXPECT_TRUE(files_.IsNamed());
+}
+
+} // namespace
