@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QWidget>
@@ -18,7 +19,8 @@ constexpr int kIdleInterval = 150;
 
 struct Application::Loop {
     QTimer idle;
-    std::vector<std::unique_ptr<QShortcut>> shortcuts;
+    // The main window's widget owns them; the guards read null once it is gone.
+    std::vector<QPointer<QShortcut>> shortcuts;
 };
 
 Application::Application(std::string name) : name_(std::move(name)), loop_(std::make_unique<Loop>()) {
@@ -58,6 +60,9 @@ void Application::SetMainWindow(DecoratedFrame* frame) {
 }
 
 void Application::SetAccelerators(const std::vector<Accelerator>& accelerators) {
+    for (const QPointer<QShortcut>& shortcut : loop_->shortcuts) {
+        delete shortcut.data();
+    }
     loop_->shortcuts.clear();
     if (mainWindow_ == nullptr || mainWindow_->Widget() == nullptr) {
         return;
@@ -67,13 +72,13 @@ void Application::SetAccelerators(const std::vector<Accelerator>& accelerators) 
             continue;
         }
         const auto key = static_cast<Qt::Key>(Qt::Key_F1 + static_cast<int>(accelerator.virtualKey - VK_F1));
-        auto shortcut = std::make_unique<QShortcut>(QKeySequence(key), mainWindow_->Widget());
+        auto* shortcut = new QShortcut(QKeySequence(key), mainWindow_->Widget());
         shortcut->setContext(Qt::WindowShortcut);
         const unsigned command = accelerator.command;
         DecoratedFrame* frame = mainWindow_;
-        QObject::connect(shortcut.get(), &QShortcut::activated,
+        QObject::connect(shortcut, &QShortcut::activated,
                          [frame, command] { SendMessage(frame->Handle(), WM_COMMAND, command, 0); });
-        loop_->shortcuts.push_back(std::move(shortcut));
+        loop_->shortcuts.emplace_back(shortcut);
     }
 }
 

@@ -32,39 +32,15 @@ void WriteNumber(std::string_view section, std::string_view key, int value) {
     WriteOption(section, key, std::to_string(value));
 }
 
-// The leading decimal integer with optional sign after blanks, as the C library's atoi reads it, but
-// without its overflow: values beyond the int range saturate, so a range check rejects them.
-long long LeadingNumber(std::string_view text) {
-    std::size_t position = text.find_first_not_of(" \t");
-    if (position == std::string_view::npos) {
-        return 0;
-    }
-    text.remove_prefix(position);
-    const bool negative = !text.empty() && text.front() == '-';
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        text.remove_prefix(1);
-    }
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        if (value < 1'000'000'000'000LL) {
-            value = value * 10 + (c - '0');
-        }
-    }
-    return negative ? -value : value;
-}
-
 bool FlagByOne(const std::string& text) {
     return !text.empty() && text.front() == '1';
 }
 bool FlagByNumber(const std::string& text) {
-    return LeadingNumber(text) != 0;
+    return LeadingDecimal(text) != 0;
 }
 
 std::int16_t NumberInRange(const std::string& text, int lowest, int highest, int builtIn) {
-    const long long value = LeadingNumber(text);
+    const long long value = LeadingDecimal(text);
     return static_cast<std::int16_t>(value < lowest || value > highest ? builtIn : value);
 }
 
@@ -143,7 +119,7 @@ void LoadPaletteColours(const std::string& list) {
         if (comma == std::string::npos) {
             comma = list.size();
         }
-        const long long index = LeadingNumber(std::string_view(list).substr(start, comma - start));
+        const long long index = LeadingDecimal(std::string_view(list).substr(start, comma - start));
         if (index >= 0 && index < kColorPaletteSize) {
             FarbTabelle[item].colour = ColorPalette[index];
         }
@@ -247,6 +223,28 @@ void WriteColours() {
 
 } // namespace
 
+long long LeadingDecimal(std::string_view text) {
+    std::size_t position = text.find_first_not_of(" \t");
+    if (position == std::string_view::npos) {
+        return 0;
+    }
+    text.remove_prefix(position);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        if (value < 1'000'000'000'000LL) {
+            value = value * 10 + (c - '0');
+        }
+    }
+    return negative ? -value : value;
+}
+
 void BuildWeekdayNames(int firstDayOfWeek) {
     constexpr int kShortMonday = 1201;
     constexpr int kLongMonday = 1211;
@@ -268,7 +266,7 @@ void BuildWeekdayNames(int firstDayOfWeek) {
 void LoadFrameOptions(int screenWidth) {
     Optionen.ShowMenu = FlagByOne(ReadOption("General", "ShowMenu", "1"));
     Optionen.LargeDialogs = FlagByNumber(ReadOption("View", "LargeDialogs", screenWidth > 800 ? "1" : "0"));
-    const long long firstDay = LeadingNumber(ReadOption("View", "FirstDayOfWeek", "-1"));
+    const long long firstDay = LeadingDecimal(ReadOption("View", "FirstDayOfWeek", "-1"));
     if (firstDay == 1 || firstDay == 7) {
         Optionen.FirstDayOfWeek = static_cast<std::int16_t>(firstDay);
     } else {
@@ -292,16 +290,16 @@ void LoadOptions() {
 }
 
 void LoadViewMode() {
-    const long long mode = LeadingNumber(ReadOption("View", "Mode", "2"));
+    const long long mode = LeadingDecimal(ReadOption("View", "Mode", "2"));
     const bool known = mode == VIEW_DAY || mode == VIEW_WEEK || mode == VIEW_MONTH || mode == VIEW_YEAR;
     ViewMode = static_cast<std::int16_t>(known ? mode : static_cast<long long>(VIEW_MONTH));
 }
 
 void LoadDayGrid() {
-    const long long startAM = HoursAndMinutesToMinutes(LeadingNumber(ReadOption("View", "StartAM", "0")));
-    const long long stepAM = LeadingNumber(ReadOption("View", "StepAM", "30"));
-    const long long startPM = HoursAndMinutesToMinutes(LeadingNumber(ReadOption("View", "StartPM", "1200")));
-    const long long stepPM = LeadingNumber(ReadOption("View", "StepPM", "30"));
+    const long long startAM = HoursAndMinutesToMinutes(LeadingDecimal(ReadOption("View", "StartAM", "0")));
+    const long long stepAM = LeadingDecimal(ReadOption("View", "StepAM", "30"));
+    const long long startPM = HoursAndMinutesToMinutes(LeadingDecimal(ReadOption("View", "StartPM", "1200")));
+    const long long stepPM = LeadingDecimal(ReadOption("View", "StepPM", "30"));
     // The grid is taken whole or not at all, by the day-view dialog's own rules.
     if (!IsValidDayGrid(startAM, stepAM, startPM, stepPM)) {
         StartAM = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Loading and saving of the options held in calendar/Optionen.h, over the settings store.
 
@@ -24,6 +25,10 @@ void LoadDayGrid();
 void LoadAlarmSounds(AlarmSounds& sounds);
 // Writes every saved option; OptionsChanged keeps its value.
 void SaveAllOptions(const AlarmSounds& sounds);
+
+// The leading decimal integer of a value (optional sign, blanks before it), 0 when there is none; values
+// beyond the int range saturate instead of overflowing.
+long long LeadingDecimal(std::string_view text);
 
 // Fills ShortDayNames and LongDayNames in display order for the first day of the week (1 Monday, else
 // Sunday).

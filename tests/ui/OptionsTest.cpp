@@ -3,8 +3,8 @@
 #include "calendar/Benutzer.h"
 #include "calendar/Optionen.h"
 #include "calendar/Settings.h"
-#include "tests/calendar/LanguageGuard.h"
 #include "tests/support/TestGuards.h"
+#include "tests/ui/LanguageLibrary.h"
 #include "ui/StartupGlobals.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
     }
 
     testsupport::WindowsDirectoryGuard windows_;
-    LanguageGuard language_;
+    uitests::LanguageLibrary language_;
 };
 
 TEST_F(OptionsTest, FreshFileGivesTheBuiltInValues) {
@@ -232,7 +232,7 @@ TEST_F(OptionsTest, SaveAndReloadKeepsEveryOption) {
     Optionen.OptionsChanged = 1;
     ViewMode = VIEW_YEAR;
     StartAM = 510;
-    StepAM = 15;
+    StepAM = 10;
     StartPM = 13 * 60;
     StepPM = 20;
     MinStdFontHeight = 8;
@@ -281,7 +281,7 @@ TEST_F(OptionsTest, SaveAndReloadKeepsEveryOption) {
     EXPECT_EQ(Optionen.LargeDialogs, saved.LargeDialogs);
     EXPECT_EQ(ViewMode, VIEW_YEAR);
     EXPECT_EQ(StartAM, 510);
-    EXPECT_EQ(StepAM, 15);
+    EXPECT_EQ(StepAM, 10);
     EXPECT_EQ(StartPM, 13 * 60);
     EXPECT_EQ(StepPM, 20);
     EXPECT_EQ(MinStdFontHeight, 8);

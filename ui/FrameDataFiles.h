@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the frame needs of the data files and their stores: at start-up, in its caption and when it
+// closes. The frame works through this interface so that the closing questions can be tested alone.
+class FrameDataFiles {
+public:
+    enum class Kind { Appointments, Addresses };
+
+    virtual ~FrameDataFiles() = default;
+
+    virtual bool IsModified(Kind kind) const = 0;
+    virtual bool IsEmpty(Kind kind) const = 0;
+    // The store has a file of its own to be saved into.
+    virtual bool IsNamed(Kind kind) = 0;
+    // Saves into the named file; false when that failed.
+    virtual bool Save(Kind kind) = 0;
+    virtual std::string Path(Kind kind) const = 0;
+
+    // The files named on the command line, then the default files of the options unless a command-line
+    // file named the current kind.
+    virtual void OpenStartFiles(const std::vector<std::string>& commandLine) = 0;
+};
+
+// The file set is not part of the program yet: no file is open, nothing is modified, nothing is opened.
+class NoDataFilesYet : public FrameDataFiles {
+public:
+    bool IsModified(Kind) const override { return false; }
+    bool IsEmpty(Kind) const override { return true; }
+    bool IsNamed(Kind) override { return false; }
+    bool Save(Kind) override { return false; }
+    std::string Path(Kind) const override { return {}; }
+    void OpenStartFiles(const std::vector<std::string>&) override {}
+};
