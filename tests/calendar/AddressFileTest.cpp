@@ -1,5 +1,6 @@
 #include "calendar/AddressFile.h"
 #include "calendar/ClsAdrListe.h"
+#include "calendar/ClsListe.h"
 
 #include "AddressFileBuilder.h"
 #include "AddressFileHost.h"
@@ -424,6 +425,43 @@ TEST_F(AddressFileTest, AnEmptyStoreIsWrittenOnlyWhenAsked) {
     EXPECT_EQ(bytes.size(), 1314u);
     ASSERT_TRUE(ReadBytes(bytes));
     EXPECT_EQ(store.Count(), 0);
+}
+
+TEST_F(AddressFileTest, CombinedFileFillsBothStoresFromOneInput) {
+    ClsListe appointments;
+    ASSERT_TRUE(appointments.InitEmpty());
+    TerminSatz appointment;
+    appointment.start = {2026, 12, 24, 18, 0};
+    appointment.end = {2026, 12, 24, 20, 0};
+    appointment.SetShortDescription("Bescherung");
+    appointment.linkedAddress = 2;
+    appointments.InsertSorted(appointment);
+    const std::string appointmentPath = dir.File("half.kvt");
+    platform::File appointmentFile = platform::File::Create(appointmentPath);
+    ASSERT_TRUE(appointments.Write(appointmentFile, false));
+    appointmentFile.Close();
+    std::string combined = testsupport::ReadWholeFile(appointmentPath);
+    combined[2] = 'd';
+
+    Fill(3);
+    host.SetPasswords("", "adressen");
+    combined += Written(false);
+
+    host.SetPasswords("", "");
+    host.typed = "adressen";
+    appointments.Clear();
+    store.Clear();
+    recordfile::RecordInput input(
+        std::span(reinterpret_cast<const unsigned char*>(combined.data()), combined.size()));
+    ASSERT_TRUE(appointments.Read(input));
+    ASSERT_TRUE(store.Read(input, FK_COMBINED));
+    EXPECT_EQ(appointments.Count(), 1);
+    EXPECT_STREQ(appointments.At(0).shortDescription, "Bescherung");
+    ASSERT_EQ(store.Count(), 3);
+    EXPECT_EQ(store.At(1).Id, appointments.At(0).linkedAddress);
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_STREQ(host.address, "adressen");
+    EXPECT_TRUE(store.IsModified());
 }
 
 } // namespace
