@@ -73,7 +73,9 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
             end = bytes.size();
         }
         std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
+        // Stray carriage returns before the line end belong to the line end, or a rewrite would change
+        // what the line says.
+        while (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
         document.lines_.emplace_back(line);

@@ -149,6 +149,13 @@ TEST(WriteProfileString, ValuesStayOnOneLineAndUnstorableNamesAreRefused) {
     EXPECT_FALSE(platform::WriteProfileString(kIni, "", "k", "1"));
 }
 
+TEST(WriteProfileString, StrayCarriageReturnsDoNotHideTheWrite) {
+    testsupport::WindowsDirectoryGuard windows;
+    testsupport::WriteWholeFile(windows.File(kIni), "[fuzz\r\r");
+    ASSERT_TRUE(platform::WriteProfileString(kIni, "Fuzz", "Key", "v"));
+    EXPECT_EQ(platform::ReadProfileString(kIni, "FUZZ", "key", ""), "v");
+}
+
 TEST(WriteProfileString, AFailedWriteLeavesTheFileAsItWas) {
     testsupport::WindowsDirectoryGuard windows;
     const std::string path = windows.File(kIni);
