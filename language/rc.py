@@ -55,7 +55,7 @@ DEFAULT_DIALOG_STYLE = 1 | 2 | 4
 
 MENU_END, MENU_POPUP, MENU_ITEM, MENU_SEPARATOR = 0, 1, 2, 3
 
-CURSOR_PIXELS = {".": 0, "x": 1, "o": 2, "~": 3}
+CURSOR_PIXELS = {".": 0, "x": 1, "o": 2}
 ICON_TRANSPARENT = 255
 
 

@@ -123,6 +123,10 @@ int Module::LoadString(unsigned id, char* buffer, int size) const {
     return static_cast<int>(length);
 }
 
+std::vector<unsigned> Module::ResourceIds(ResourceType type) const {
+    return resources_->Ids(type);
+}
+
 std::optional<std::span<const std::byte>> Module::FindResource(ResourceType type, unsigned id) const {
     return resources_->Find(type, id);
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -40,6 +41,9 @@ public:
 
     std::optional<std::span<const std::byte>> FindResource(ResourceType type, unsigned id) const;
     std::optional<std::span<const std::byte>> FindResource(ResourceType type, std::string_view name) const;
+
+    // The numeric ids of the resources of one type, in increasing order.
+    std::vector<unsigned> ResourceIds(ResourceType type) const;
 
     const std::string& Path() const { return path_; }
 

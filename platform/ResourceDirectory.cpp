@@ -84,6 +84,16 @@ std::optional<std::span<const std::byte>> ResourceDirectory::Find(ResourceType t
     return found->second;
 }
 
+std::vector<unsigned> ResourceDirectory::Ids(ResourceType type) const {
+    std::vector<unsigned> ids;
+    for (const auto& [key, data] : numbered_) {
+        if (key.first == static_cast<unsigned>(type)) {
+            ids.push_back(key.second);
+        }
+    }
+    return ids;
+}
+
 std::optional<std::span<const std::byte>> ResourceDirectory::Find(ResourceType type,
                                                                   std::string_view name) const {
     const auto found = named_.find({static_cast<unsigned>(type), UpperAscii(name)});

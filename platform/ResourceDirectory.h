@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +24,7 @@ public:
     static std::optional<ResourceDirectory> Parse(std::span<const std::byte> blob);
 
     std::optional<std::span<const std::byte>> Find(ResourceType type, unsigned id) const;
+    std::vector<unsigned> Ids(ResourceType type) const;
     std::optional<std::span<const std::byte>> Find(ResourceType type, std::string_view name) const;
 
 private:

@@ -1,0 +1,153 @@
+#include "platform/DialogWidgets.h"
+
+#include "platform/Charset.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace platform::dialogwidgets {
+
+namespace {
+
+// The face of the system font, and the one that stands in for the old bitmap sans faces.
+constexpr const char* kSansFace = "Liberation Sans";
+constexpr int kSystemPoints = 10;
+
+bool IsEnter(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+QFont TemplateFont(const DialogTemplate& dialog) {
+    QFont font(kSansFace);
+    font.setPointSize(dialog.points > 0 ? dialog.points : kSystemPoints);
+    const QString face = QString::fromStdU16String(Cp1252ToUtf16(dialog.face));
+    const bool oldSansFace = face.compare("MS Sans Serif", Qt::CaseInsensitive) == 0 ||
+                             face.compare("System", Qt::CaseInsensitive) == 0 || face.isEmpty();
+    if (!oldSansFace) {
+        font.setFamilies({face, kSansFace});
+    }
+    return font;
+}
+
+BaseUnits BaseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
+QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height) {
+    const int left = x * units.x / 4;
+    const int top = y * units.y / 8;
+    const int right = (x + width) * units.x / 4;
+    const int bottom = (y + height) * units.y / 8;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void DialogWindow::reject() {
+    if (onEscape) {
+        onEscape();
+    }
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    if (IsEnter(event) && onEnter) {
+        onEnter();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && onEscape) {
+        onEscape();
+        return;
+    }
+    const int key = event->key();
+    const int step = key == Qt::Key_Up || key == Qt::Key_Left      ? -1
+                     : key == Qt::Key_Down || key == Qt::Key_Right ? 1
+                                                                   : 0;
+    if (step != 0 && onArrow && onArrow(step)) {
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    // The close box asks to cancel; only ending the dialog hides it.
+    event->ignore();
+    if (onEscape) {
+        onEscape();
+    }
+}
+
+void DialogCheckBox::nextCheckState() {
+    if (automatic_) {
+        QCheckBox::nextCheckState();
+    }
+}
+
+void DialogRadioButton::nextCheckState() {
+    if (onAutoCheck) {
+        onAutoCheck();
+    }
+}
+
+void DialogComboBox::showPopup() {
+    if (onDropDown) {
+        onDropDown();
+    }
+    QComboBox::showPopup();
+}
+
+int TabStopDelegate::NextStop(int x) const {
+    for (const int stop : stops_) {
+        if (stop > x) {
+            return stop;
+        }
+    }
+    const int step = stops_.empty() ? defaultStep_ : (stops_.size() == 1 ? stops_.front() : 0);
+    if (step <= 0) {
+        return x + QFontMetrics(QFont()).horizontalAdvance(' ');
+    }
+    return (x / step + 1) * step;
+}
+
+void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    const QString text = background.text;
+    background.text.clear();
+    background.widget->style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, background.widget);
+
+    painter->save();
+    painter->setFont(background.font);
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const QRect area = option.rect.adjusted(2, 0, -2, 0);
+    const QFontMetrics metrics(background.font);
+    int x = 0;
+    const QStringList columns = text.split('\t');
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (i > 0) {
+            x = NextStop(x);
+        }
+        painter->drawText(area.adjusted(x, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          columns[i]);
+        x += metrics.horizontalAdvance(columns[i]);
+    }
+    painter->restore();
+}
+
+bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && onFocus) {
+        onFocus(event->type() == QEvent::FocusIn);
+    } else if (event->type() == QEvent::KeyPress && onEnter && IsEnter(static_cast<QKeyEvent*>(event))) {
+        onEnter();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace platform::dialogwidgets

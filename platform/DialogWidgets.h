@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/DialogTemplate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <vector>
+
+// The Qt widgets behind a dialog built from a template; only the layer's dialog code uses them.
+namespace platform::dialogwidgets {
+
+// The size of one dialog unit's base: a quarter of the font's average character width across, an eighth of
+// its height down.
+struct BaseUnits {
+    int x = 0;
+    int y = 0;
+};
+QFont TemplateFont(const DialogTemplate& dialog);
+BaseUnits BaseUnitsOf(const QFont& font);
+QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height);
+
+// The dialog window: keys that the dialog manager handles and the close box go to the owner.
+class DialogWindow : public QDialog {
+public:
+    explicit DialogWindow(QWidget* parent) : QDialog(parent) {}
+
+    std::function<void()> onEnter;
+    std::function<void()> onEscape;
+    // An arrow key on a control of a group: -1 back, +1 on; true when handled.
+    std::function<bool(int step)> onArrow;
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// A check box that toggles itself only when automatic.
+class DialogCheckBox : public QCheckBox {
+public:
+    DialogCheckBox(const QString& text, QWidget* parent, bool automatic)
+        : QCheckBox(text, parent), automatic_(automatic) {}
+
+protected:
+    void nextCheckState() override;
+
+private:
+    bool automatic_;
+};
+
+// A radio button that leaves its state to the dialog: an automatic one asks to be checked in its group,
+// a plain one stays as it is.
+class DialogRadioButton : public QRadioButton {
+public:
+    DialogRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+        setAutoExclusive(false);
+    }
+    std::function<void()> onAutoCheck;
+
+protected:
+    void nextCheckState() override;
+};
+
+class DialogComboBox : public QComboBox {
+public:
+    explicit DialogComboBox(QWidget* parent) : QComboBox(parent) {}
+    std::function<void()> onDropDown;
+    void showPopup() override;
+};
+
+// Draws list items whose texts hold tabs in columns: at the set stops, else every defaultStep pixels.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    TabStopDelegate(QObject* parent, int defaultStep)
+        : QStyledItemDelegate(parent), defaultStep_(defaultStep) {}
+    void SetStops(std::vector<int> pixels) { stops_ = std::move(pixels); }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    int NextStop(int x) const;
+    int defaultStep_;
+    std::vector<int> stops_;
+};
+
+// Calls back on focus changes and, for a multi-line edit that does not want Enter, on Enter.
+class ControlWatcher : public QObject {
+public:
+    explicit ControlWatcher(QObject* parent) : QObject(parent) {}
+    std::function<void(bool gained)> onFocus;
+    std::function<void()> onEnter;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace platform::dialogwidgets

@@ -1,0 +1,378 @@
+#include "tests/language/LanguagePaths.h"
+
+#include "platform/Dialog.h"
+#include "platform/MessageBox.h"
+#include "platform/Messages.h"
+#include "platform/ModalDriver.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// Template 100 of the test library holds one control of every kind; 101 is a caption-less popup.
+constexpr unsigned kAllKinds = 100;
+constexpr int kStatic = 10, kNoPrefix = 11, kFrame = 14, kGroupBox = 16;
+constexpr int kAutoRadio1 = 17, kAutoRadio2 = 18, kPlainRadio = 19;
+constexpr int kLimitedEdit = 20, kMultiline = 21, kPassword = 22;
+constexpr int kAutoCheck = 23, kPlainCheck = 24, kList = 25, kDropList = 26, kDropEdit = 27;
+constexpr int kScrollBar = 28, kDisabledButton = 29, kHiddenButton = 30;
+
+const Module& TestLibrary() {
+    static const auto module = Module::Load(languagetests::BuiltLibrary("TESTLANG.DLL"));
+    return *module;
+}
+
+// A dialog that records every notification of the controls it watches.
+class RecordingDialog : public Dialog {
+public:
+    explicit RecordingDialog(unsigned id = kAllKinds) : Dialog(nullptr, TestLibrary(), id) {
+        for (const auto& [control, code] : std::vector<std::pair<int, unsigned>>{
+                 {kLimitedEdit, EN_CHANGE},
+                 {kMultiline, EN_CHANGE},
+                 {kAutoCheck, BN_CLICKED},
+                 {kPlainCheck, BN_CLICKED},
+                 {kAutoRadio1, BN_CLICKED},
+                 {kAutoRadio2, BN_CLICKED},
+                 {kPlainRadio, BN_CLICKED},
+                 {kList, LBN_SELCHANGE},
+                 {kList, LBN_DBLCLK},
+                 {kDropList, CBN_SELCHANGE},
+                 {kDropEdit, CBN_EDITCHANGE},
+             }) {
+            OnNotify(control, code, [this, control, code] { events.push_back({control, code}); });
+        }
+    }
+    bool CanClose() override { return allowClose; }
+
+    std::vector<std::pair<int, unsigned>> events;
+    bool allowClose = true;
+};
+
+TEST(Dialog, BuildsEveryControlOfTheTemplateInsideTheDialog) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create()) << dialog.Error();
+    const Rect client = dialog.ClientRect();
+    for (const auto& control : dialog.Template()->controls) {
+        ASSERT_TRUE(dialog.HasItem(control.id)) << control.id;
+        const Rect place = dialog.ItemRect(control.id);
+        EXPECT_GE(place.left, 0) << control.id;
+        EXPECT_GE(place.top, 0) << control.id;
+        EXPECT_LE(place.right, client.right) << control.id;
+        EXPECT_LE(place.bottom, client.bottom) << control.id;
+    }
+    // Dialog units follow the font: the 200-unit-wide dialog is 50 average characters across.
+    EXPECT_GT(client.right, 200);
+    EXPECT_LT(client.right, 400);
+    EXPECT_NEAR(dialog.ItemRect(kLimitedEdit).left, client.right * 110 / 200, 1);
+    EXPECT_NEAR(dialog.ItemRect(kLimitedEdit).bottom - dialog.ItemRect(kLimitedEdit).top,
+                client.bottom * 12 / 170, 1);
+    EXPECT_FALSE(dialog.HasItem(-1));
+    EXPECT_FALSE(dialog.HasItem(999));
+}
+
+TEST(Dialog, StartsControlsAsTheTemplateSays) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetItemText(kLimitedEdit, 255), "Start");
+    EXPECT_EQ(dialog.GetItemText(kStatic, 255), "&Links");
+    EXPECT_EQ(dialog.GetItemText(kNoPrefix, 255), "Mitte");
+    EXPECT_EQ(dialog.GetItemText(kGroupBox, 255), "Gruppe");
+    EXPECT_FALSE(dialog.IsItemEnabled(kDisabledButton));
+    EXPECT_FALSE(dialog.IsItemVisible(kHiddenButton));
+    EXPECT_TRUE(dialog.IsItemVisible(kFrame));
+    // The first control with a tab stop has the focus.
+    EXPECT_EQ(dialog.FocusedItem(), kAutoRadio1);
+    EXPECT_EQ(dialog.GetItemText(kLimitedEdit, 3), "Sta");
+    EXPECT_EQ(dialog.GetItemText(kLimitedEdit, 0), "");
+    EXPECT_EQ(dialog.GetItemText(999, 255), "");
+}
+
+TEST(Dialog, NotifiesAsTheSystemsControlsDo) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    using Events = std::vector<std::pair<int, unsigned>>;
+
+    dialog.SetItemText(kLimitedEdit, "neu");
+    dialog.SetItemText(kLimitedEdit, "neu");
+    EXPECT_EQ(dialog.events, (Events{{kLimitedEdit, EN_CHANGE}, {kLimitedEdit, EN_CHANGE}}));
+    dialog.events.clear();
+    dialog.TypeItemText(kMultiline, "Zeile");
+    EXPECT_EQ(dialog.events, (Events{{kMultiline, EN_CHANGE}}));
+    dialog.events.clear();
+
+    dialog.SetCheck(kAutoCheck, BF_CHECKED);
+    dialog.AddString(kList, "eins");
+    dialog.AddString(kList, "zwei");
+    dialog.SetSelIndex(kList, 1);
+    dialog.AddString(kDropList, "a");
+    dialog.SetSelIndex(kDropList, 0);
+    dialog.CheckRadioButton(kAutoRadio1, kPlainRadio, kAutoRadio2);
+    EXPECT_TRUE(dialog.events.empty());
+
+    dialog.ClickItem(kAutoCheck);
+    dialog.ChooseItem(kList, 0);
+    dialog.DoubleClickItem(kList, 1);
+    dialog.AddString(kDropList, "b");
+    dialog.ChooseItem(kDropList, 1);
+    dialog.TypeItemText(kDropEdit, "xy");
+    EXPECT_EQ(dialog.events, (Events{{kAutoCheck, BN_CLICKED},
+                                     {kList, LBN_SELCHANGE},
+                                     {kList, LBN_SELCHANGE},
+                                     {kList, LBN_DBLCLK},
+                                     {kDropList, CBN_SELCHANGE},
+                                     {kDropEdit, CBN_EDITCHANGE}}));
+    EXPECT_EQ(dialog.GetCheck(kAutoCheck), BF_UNCHECKED);
+}
+
+TEST(Dialog, ButtonsChangeTheirStateOnlyWhenAutomatic) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.ClickItem(kPlainCheck);
+    EXPECT_EQ(dialog.GetCheck(kPlainCheck), BF_UNCHECKED);
+    dialog.ClickItem(kAutoCheck);
+    EXPECT_EQ(dialog.GetCheck(kAutoCheck), BF_CHECKED);
+    dialog.ClickItem(kPlainRadio);
+    EXPECT_EQ(dialog.GetCheck(kPlainRadio), BF_UNCHECKED);
+
+    dialog.SetCheck(kPlainRadio, BF_CHECKED);
+    dialog.ClickItem(kAutoRadio2);
+    EXPECT_EQ(dialog.GetCheck(kAutoRadio2), BF_CHECKED);
+    EXPECT_EQ(dialog.GetCheck(kPlainRadio), BF_UNCHECKED);
+    dialog.ClickItem(kAutoRadio1);
+    EXPECT_EQ(dialog.GetCheck(kAutoRadio1), BF_CHECKED);
+    EXPECT_EQ(dialog.GetCheck(kAutoRadio2), BF_UNCHECKED);
+    EXPECT_EQ(dialog.events.size(), 5u);
+
+    // A radio group may have no button on.
+    dialog.SetCheck(kAutoRadio1, BF_UNCHECKED);
+    for (int id : {kAutoRadio1, kAutoRadio2, kPlainRadio}) {
+        EXPECT_EQ(dialog.GetCheck(id), BF_UNCHECKED) << id;
+    }
+    dialog.ClickItem(kDisabledButton);
+    dialog.ClickItem(kHiddenButton);
+    EXPECT_EQ(dialog.events.size(), 5u);
+}
+
+TEST(Dialog, EditLimitsStopTypingButNotTheProgram) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.TypeItemText(kLimitedEdit, "123456789");
+    EXPECT_EQ(dialog.GetItemText(kLimitedEdit, 255), "12345");
+    dialog.SetItemText(kLimitedEdit, "abcdefgh");
+    EXPECT_EQ(dialog.GetItemText(kLimitedEdit, 255), "abcdefgh");
+    dialog.SetItemTextLimit(kPassword, 3);
+    dialog.TypeItemText(kPassword, "geheim");
+    EXPECT_EQ(dialog.GetItemText(kPassword, 255), "geh");
+    dialog.TypeItemText(kDropEdit, "1234567890");
+    EXPECT_EQ(dialog.GetItemText(kDropEdit, 255), "12345678");
+    dialog.SetItemText(kMultiline, "eins\r\nzwei");
+    EXPECT_EQ(dialog.GetItemText(kMultiline, 255), "eins\r\nzwei");
+}
+
+TEST(Dialog, ListsKeepSortOrderItemDataAndSelection) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.AddString(kList, "beta"), 0);
+    EXPECT_EQ(dialog.AddString(kList, "\xC4pfel"), 0);
+    EXPECT_EQ(dialog.AddString(kList, "Alpha"), 0);
+    EXPECT_EQ(dialog.AddString(kList, "gamma"), 3);
+    EXPECT_TRUE(dialog.SetItemData(kList, 1, 4711));
+    EXPECT_EQ(dialog.GetSelIndex(kList), LB_ERR);
+    EXPECT_EQ(dialog.InsertString(kList, 0, "zuerst"), 0);
+    EXPECT_EQ(dialog.GetItemData(kList, 2), 4711);
+    EXPECT_EQ(dialog.GetString(kList, 3), "beta");
+    EXPECT_EQ(dialog.FindString(kList, -1, "GA"), 4);
+    EXPECT_EQ(dialog.FindString(kList, 4, "z"), 0);
+    EXPECT_EQ(dialog.FindString(kList, -1, "x"), LB_ERR);
+    EXPECT_EQ(dialog.DeleteString(kList, 0), 4);
+    EXPECT_EQ(dialog.DeleteString(kList, 9), LB_ERR);
+    EXPECT_EQ(dialog.InsertString(kList, 9, "x"), LB_ERR);
+    EXPECT_EQ(dialog.SetSelIndex(kList, 2), 2);
+    EXPECT_EQ(dialog.GetItemText(kList, 255), "beta");
+    EXPECT_EQ(dialog.SetSelIndex(kList, -1), -1);
+    EXPECT_EQ(dialog.GetSelIndex(kList), LB_ERR);
+    EXPECT_EQ(dialog.GetCount(kList), 4);
+    dialog.ClearList(kList);
+    EXPECT_EQ(dialog.GetCount(kList), 0);
+    EXPECT_EQ(dialog.GetCount(kLimitedEdit), LB_ERR);
+    EXPECT_EQ(dialog.AddString(kStatic, "x"), LB_ERR);
+
+    // A combo box selects nothing by itself, and keeps the selection on its item when one is inserted before.
+    dialog.AddString(kDropList, "b");
+    EXPECT_EQ(dialog.GetSelIndex(kDropList), CB_ERR);
+    dialog.SetSelIndex(kDropList, 0);
+    dialog.InsertString(kDropList, 0, "a");
+    EXPECT_EQ(dialog.GetSelIndex(kDropList), 1);
+    dialog.SetItemText(kDropList, "a");
+    EXPECT_EQ(dialog.GetSelIndex(kDropList), 0);
+    EXPECT_TRUE(dialog.events.empty());
+}
+
+class ClosingDialog : public RecordingDialog {
+public:
+    ClosingDialog() {
+        OnCommand(kDisabledButton, [this] { EndDialog(29); });
+    }
+};
+
+TEST(Dialog, EnterEscapeAndCloseEndTheDialogAsTheSystemDoes) {
+    struct Case {
+        const char* what;
+        std::function<void(ClosingDialog&)> act;
+        bool running;
+        int result;
+    };
+    const Case cases[] = {
+        {"Enter on an edit presses the default button", [](ClosingDialog& d) { d.PressEnter(); }, false,
+         IDOK},
+        {"Enter on a push button presses it",
+         [](ClosingDialog& d) {
+             d.SetFocusItem(2);
+             d.PressEnter();
+         },
+         false, IDCANCEL},
+        {"Escape cancels", [](ClosingDialog& d) { d.PressEscape(); }, false, IDCANCEL},
+        {"a command handler ends with its own result",
+         [](ClosingDialog& d) {
+             d.EnableItem(kDisabledButton, true);
+             d.ClickItem(kDisabledButton);
+         },
+         false, 29},
+        {"CanClose keeps it open",
+         [](ClosingDialog& d) {
+             d.allowClose = false;
+             d.ClickItem(IDOK);
+         },
+         true, 0},
+        {"the close box cancels", [](ClosingDialog& d) { d.Widget()->close(); }, false, IDCANCEL},
+        {"a real Enter key on the edit",
+         [](ClosingDialog& d) {
+             d.SetFocusItem(kLimitedEdit);
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(d.Widget()->focusWidget(), &key);
+         },
+         false, IDOK},
+        {"a real Escape key",
+         [](ClosingDialog& d) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(d.Widget()->focusWidget(), &key);
+         },
+         false, IDCANCEL},
+    };
+    for (const auto& c : cases) {
+        ClosingDialog dialog;
+        ASSERT_TRUE(dialog.Create());
+        dialog.SetFocusItem(kLimitedEdit);
+        c.act(dialog);
+        EXPECT_EQ(dialog.IsRunning(), c.running) << c.what;
+        EXPECT_EQ(dialog.Result(), c.result) << c.what;
+        EXPECT_EQ(dialog.IsVisible(), c.running) << c.what;
+    }
+}
+
+TEST(Dialog, EnterWithoutADefaultButtonSendsOk) {
+    RecordingDialog popup(101);
+    ASSERT_TRUE(popup.Create()) << popup.Error();
+    EXPECT_TRUE(popup.Caption().empty());
+    popup.PressEnter();
+    EXPECT_EQ(popup.Result(), IDOK);
+}
+
+// Ends a dialog when a posted message reaches it, from inside the dialog's nested loop.
+class EndOnMessage : public MessageTarget {
+public:
+    explicit EndOnMessage(Dialog& dialog) : dialog_(dialog) {}
+    LResult HandleMessage(unsigned message, WParam, LParam) override {
+        dialog_.EndDialog(static_cast<int>(message - WM_USER));
+        return 0;
+    }
+
+private:
+    Dialog& dialog_;
+};
+
+class TimerDialog : public RecordingDialog {
+public:
+    void SetupWindow() override { SetTimer(5, 1); }
+    void EvTimer(unsigned id) override { EndDialog(static_cast<int>(id) + 100); }
+};
+
+TEST(Dialog, ModalLoopDeliversPostedMessagesAndTimers) {
+    RecordingDialog dialog;
+    EndOnMessage target(dialog);
+    const WindowHandle handle = RegisterMessageTarget(&target);
+    PostMessage(handle, WM_USER + 7, 0, 0);
+    EXPECT_EQ(dialog.Execute(), 7);
+    UnregisterMessageTarget(handle);
+
+    TimerDialog timed;
+    EXPECT_EQ(timed.Execute(), 105);
+}
+
+TEST(ModalDriver, WorksExpectedDialogsAndFailsOnOthers) {
+    ModalDriver driver;
+    driver.Expect(kAllKinds, [](Dialog& d) {
+        d.TypeItemText(kLimitedEdit, "abc");
+        d.ClickItem(IDOK);
+    });
+    RecordingDialog first;
+    EXPECT_EQ(first.Execute(), IDOK);
+    EXPECT_EQ(first.GetItemText(kLimitedEdit, 255), "abc");
+    EXPECT_TRUE(driver.Failures().empty());
+
+    driver.Expect(kAllKinds, [](Dialog&) {});
+    RecordingDialog leftOpen;
+    EXPECT_EQ(leftOpen.Execute(), IDCANCEL);
+    RecordingDialog unexpected(101);
+    EXPECT_EQ(unexpected.Execute(), IDCANCEL);
+    driver.Expect(kAllKinds, [](Dialog&) {});
+
+    const auto failures = driver.Failures();
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_NE(failures[0].find("left open"), std::string::npos);
+    EXPECT_NE(failures[1].find("101 ran unexpectedly"), std::string::npos);
+    EXPECT_NE(failures[2].find("never ran"), std::string::npos);
+    EXPECT_EQ(driver.Shown(), (std::vector<unsigned>{kAllKinds, kAllKinds, 101}));
+}
+
+TEST(Dialog, AMissingTemplateFailsClearly) {
+    Dialog missing(nullptr, TestLibrary(), 4242);
+    EXPECT_EQ(missing.Execute(), -1);
+    EXPECT_NE(missing.Error().find("4242"), std::string::npos);
+    EXPECT_FALSE(missing.Create());
+    EXPECT_FALSE(missing.HasItem(10));
+    missing.SetItemText(10, "x");
+    EXPECT_EQ(missing.AddString(10, "x"), LB_ERR);
+}
+
+TEST(DialogTemplate, RefusesBrokenTemplates) {
+    const auto data = TestLibrary().FindResource(ResourceType::Dialog, 101);
+    ASSERT_TRUE(data);
+    std::vector<std::byte> bytes(data->begin(), data->end());
+    ASSERT_TRUE(DecodeDialogTemplate(bytes).dialog);
+
+    auto unknownKind = bytes;
+    // The header of 101: sizes, style, font points, empty face, empty caption, control count.
+    const std::size_t firstControl = 2 + 2 + 2 + 1 + 1 + 1 + 2;
+    unknownKind[firstControl] = std::byte{200};
+    const auto decoded = DecodeDialogTemplate(unknownKind);
+    EXPECT_FALSE(decoded.dialog);
+    EXPECT_NE(decoded.error.find("unknown kind 200"), std::string::npos) << decoded.error;
+
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        EXPECT_FALSE(DecodeDialogTemplate(std::span(bytes).first(size)).dialog) << size;
+    }
+    auto longer = bytes;
+    longer.push_back(std::byte{0});
+    EXPECT_FALSE(DecodeDialogTemplate(longer).dialog);
+}
+
+} // namespace
