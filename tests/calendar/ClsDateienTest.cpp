@@ -231,6 +231,44 @@ TEST_F(FileSet, NoBackupOntoADataFile) {
     EXPECT_EQ(TerminListe.Count(), 3);
 }
 
+// An old combined file: an appointment file with the tag "kvd" and an address file behind it.
+TEST_F(FileSet, CombinedFileFillsBothStoresAndIsNeverWritten) {
+    FillAppointments(2);
+    AdressListe.InsertSorted(Adresse("Meier"));
+    ASSERT_TRUE(SaveAppointmentsTo(dir_.File("half.kvt")));
+    std::strcpy(files_.addressPassword, "Adressen");
+    ASSERT_TRUE(SaveAddressesTo(dir_.File("half.kva")));
+    files_.New();
+    std::string combined = testsupport::ReadWholeFile(dir_.File("half.kvt"));
+    combined[2] = 'd';
+    combined += testsupport::ReadWholeFile(dir_.File("half.kva"));
+    const std::string path = dir_.File("ALT.KVD");
+    testsupport::WriteWholeFile(path, combined);
+
+    ui_.typed = "Adressen";
+    ASSERT_EQ(files_.FileKind(path), FK_COMBINED);
+    files_.SetPath(path, 0);
+    ASSERT_TRUE(files_.OpenFiles(FM_OPEN, false, false, false));
+    ASSERT_TRUE(files_.Load(false));
+    EXPECT_EQ(TerminListe.Count(), 2);
+    EXPECT_EQ(AdressListe.Count(), 1);
+    EXPECT_EQ(ui_.asked, std::vector<std::string>{"Adressen"});
+    EXPECT_TRUE(files_.IsAppointmentFileOpen());
+    EXPECT_TRUE(files_.IsAddressFileOpen());
+    EXPECT_FALSE(CanOpenForWriting(path));
+    for (const std::int16_t kind : {FK_APPOINTMENTS, FK_ADDRESSES}) {
+        files_.kind = kind;
+        EXPECT_EQ(files_.CurrentPath(), "Unbenannt");
+        EXPECT_FALSE(files_.IsNamed());
+    }
+    // Closing either half closes the one file for both.
+    files_.kind = FK_APPOINTMENTS;
+    files_.Close(false, false);
+    EXPECT_FALSE(files_.IsAddressFileOpen());
+    EXPECT_TRUE(CanOpenForWriting(path));
+    EXPECT_EQ(testsupport::ReadWholeFile(path), combined);
+}
+
 TEST_F(FileSet, KindFromTheFirstBytes) {
     struct Case {
         const char* bytes;

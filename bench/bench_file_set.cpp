@@ -1,0 +1,179 @@
+// Opening and saving a full file of each kind (32,767 records) through the file set, beside the store's own
+// read and write of the same file. The file set adds the sharing lock, the new file written beside the old
+// one with its sync and rename, and with backups on the copy of the old file. Budget: a full file opens and
+// saves within 1 s either way, and the file set's save without a backup costs at most 1.5 times the
+// store's own write (the sync of the new file to the disk included).
+
+#include "calendar/ClsAdrListe.h"
+#include "calendar/ClsDateien.h"
+#include "calendar/ClsListe.h"
+#include "calendar/Optionen.h"
+#include "platform/File.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kFullFile = 32767;
+constexpr const char* kBudgetLabel = "budget 1 s per full file";
+
+const std::string& BenchDirectory() {
+    static const std::string directory = [] {
+        char pattern[] = "/tmp/kalvento-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made != nullptr ? made : "/tmp");
+    }();
+    return directory;
+}
+
+std::string BenchFile(const char* name) {
+    return BenchDirectory() + "/" + name;
+}
+
+void FillAppointments() {
+    if (TerminListe.Count() == kFullFile) {
+        return;
+    }
+    TerminListe.InitEmpty();
+    for (int i = 0; i < kFullFile; ++i) {
+        TerminSatz record;
+        record.start = {static_cast<std::int16_t>(2000 + i / 365), static_cast<std::uint8_t>(1 + i % 12),
+                        static_cast<std::uint8_t>(1 + i % 28), static_cast<std::uint8_t>(8 + i % 10), 0};
+        record.end = record.start;
+        record.end.hour = static_cast<std::uint8_t>(record.start.hour + 1);
+        record.SetShortDescription("Besprechung mit der Abteilung");
+        record.SetNotes("Unterlagen mitbringen");
+        TerminListe.InsertSorted(record);
+    }
+}
+
+void FillAddresses() {
+    if (AdressListe.Count() == kFullFile) {
+        return;
+    }
+    AdressListe.InitEmpty();
+    for (int i = 0; i < kFullFile; ++i) {
+        AdressSatz record{};
+        std::snprintf(record.Name1, sizeof record.Name1, "Name %05d", i);
+        std::snprintf(record.Ort, sizeof record.Ort, "Musterstadt");
+        AdressListe.InsertSorted(record);
+    }
+}
+
+// records: what the store holds afterwards, so a failed load shows.
+void Report(benchmark::State& state, const std::string& path, int records) {
+    state.counters["records"] = records;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    state.SetLabel(kBudgetLabel);
+}
+
+// The file set holds the file open and locked, as the program does while the file is current.
+void OpenThroughFileSet(std::int16_t kind, const std::string& path) {
+    Dateien.kind = kind;
+    Dateien.Close(false, true);
+    Dateien.SetPath(path, kind);
+    Dateien.OpenFiles(FM_SAVE, true, false, false);
+}
+
+void BM_AppointmentsStoreWrite(benchmark::State& state) {
+    FillAppointments();
+    const std::string path = BenchFile("store.kvt");
+    for (auto _ : state) {
+        platform::File file = platform::File::Create(path);
+        benchmark::DoNotOptimize(TerminListe.Write(file, false));
+    }
+    Report(state, path, TerminListe.Count());
+}
+BENCHMARK(BM_AppointmentsStoreWrite)->Unit(benchmark::kMillisecond);
+
+void BM_AppointmentsFileSetSave(benchmark::State& state) {
+    FillAppointments();
+    Optionen.AutoBackup = static_cast<std::uint8_t>(state.range(0));
+    const std::string path = BenchFile("set.kvt");
+    OpenThroughFileSet(FK_APPOINTMENTS, path);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Dateien.Save(false));
+    }
+    Report(state, path, TerminListe.Count());
+}
+BENCHMARK(BM_AppointmentsFileSetSave)->ArgName("backup")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_AppointmentsStoreRead(benchmark::State& state) {
+    FillAppointments();
+    const std::string path = BenchFile("store.kvt");
+    for (auto _ : state) {
+        platform::File file =
+            platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+        TerminListe.Clear();
+        benchmark::DoNotOptimize(TerminListe.Read(file));
+    }
+    Report(state, path, TerminListe.Count());
+}
+BENCHMARK(BM_AppointmentsStoreRead)->Unit(benchmark::kMillisecond);
+
+void BM_AppointmentsFileSetOpen(benchmark::State& state) {
+    const std::string path = BenchFile("set.kvt");
+    for (auto _ : state) {
+        Dateien.kind = FK_APPOINTMENTS;
+        Dateien.Close(false, true);
+        Dateien.SetPath(path, FK_APPOINTMENTS);
+        benchmark::DoNotOptimize(Dateien.OpenFiles(FM_OPEN, false, false, false) && Dateien.Load(false));
+    }
+    Report(state, path, TerminListe.Count());
+}
+BENCHMARK(BM_AppointmentsFileSetOpen)->Unit(benchmark::kMillisecond);
+
+void BM_AddressesStoreWrite(benchmark::State& state) {
+    FillAddresses();
+    const std::string path = BenchFile("store.kva");
+    for (auto _ : state) {
+        platform::File file = platform::File::Create(path);
+        benchmark::DoNotOptimize(AdressListe.Write(file, false, false));
+    }
+    Report(state, path, AdressListe.Count());
+}
+BENCHMARK(BM_AddressesStoreWrite)->Unit(benchmark::kMillisecond);
+
+void BM_AddressesFileSetSave(benchmark::State& state) {
+    FillAddresses();
+    Optionen.AutoBackup = static_cast<std::uint8_t>(state.range(0));
+    const std::string path = BenchFile("set.kva");
+    OpenThroughFileSet(FK_ADDRESSES, path);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Dateien.Save(false));
+    }
+    Report(state, path, AdressListe.Count());
+}
+BENCHMARK(BM_AddressesFileSetSave)->ArgName("backup")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_AddressesStoreRead(benchmark::State& state) {
+    FillAddresses();
+    const std::string path = BenchFile("store.kva");
+    for (auto _ : state) {
+        platform::File file =
+            platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+        AdressListe.Clear();
+        benchmark::DoNotOptimize(AdressListe.Read(file, FK_ADDRESSES));
+    }
+    Report(state, path, AdressListe.Count());
+}
+BENCHMARK(BM_AddressesStoreRead)->Unit(benchmark::kMillisecond);
+
+void BM_AddressesFileSetOpen(benchmark::State& state) {
+    const std::string path = BenchFile("set.kva");
+    for (auto _ : state) {
+        Dateien.kind = FK_ADDRESSES;
+        Dateien.Close(false, true);
+        Dateien.SetPath(path, FK_ADDRESSES);
+        benchmark::DoNotOptimize(Dateien.OpenFiles(FM_OPEN, false, false, false) && Dateien.Load(false));
+    }
+    Report(state, path, AdressListe.Count());
+}
+BENCHMARK(BM_AddressesFileSetOpen)->Unit(benchmark::kMillisecond);
+
+} // namespace
