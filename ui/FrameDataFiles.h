@@ -23,14 +23,3 @@ public:
     // file named the current kind.
     virtual void OpenStartFiles(const std::vector<std::string>& commandLine) = 0;
 };
-
-// The file set is not part of the program yet: no file is open, nothing is modified, nothing is opened.
-class NoDataFilesYet : public FrameDataFiles {
-public:
-    bool IsModified(Kind) const override { return false; }
-    bool IsEmpty(Kind) const override { return true; }
-    bool IsNamed(Kind) override { return false; }
-    bool Save(Kind) override { return false; }
-    std::string Path(Kind) const override { return {}; }
-    void OpenStartFiles(const std::vector<std::string>&) override {}
-};

@@ -1,0 +1,139 @@
+#include "ui/DateienFiles.h"
+
+#include "calendar/ClsAdrListe.h"
+#include "calendar/ClsDateien.h"
+#include "calendar/ClsListe.h"
+#include "calendar/LangText.h"
+#include "calendar/Settings.h"
+#include "calendar/TextFormat.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+constexpr unsigned IDS_FILE_NOT_FOUND = 1139;
+constexpr unsigned IDS_DEFAULTS_CAPTION = 1166;
+constexpr unsigned IDS_UNNAMED = 1228;
+
+int FileKindOf(FrameDataFiles::Kind kind) {
+    return kind == FrameDataFiles::Kind::Appointments ? FK_APPOINTMENTS : FK_ADDRESSES;
+}
+
+std::string GeneralPath() {
+    return std::string(SETTINGS_ROOT) + "General";
+}
+
+// The path with its last character replaced by letter, in upper case when that character was.
+std::string WithLastLetter(const std::string& path, char letter) {
+    std::string result = path;
+    const char last = result.back();
+    result.back() = last >= 'A' && last <= 'Z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    return result;
+}
+
+} // namespace
+
+bool DateienFiles::IsModified(Kind kind) const {
+    return kind == Kind::Appointments ? TerminListe.IsModified() : AdressListe.IsModified();
+}
+
+bool DateienFiles::IsEmpty(Kind kind) const {
+    return (kind == Kind::Appointments ? TerminListe.Count() : AdressListe.Count()) == 0;
+}
+
+bool DateienFiles::IsNamed(Kind kind) {
+    Dateien.kind = static_cast<std::int16_t>(FileKindOf(kind));
+    return Dateien.IsNamed();
+}
+
+bool DateienFiles::Save(Kind kind) {
+    Dateien.kind = static_cast<std::int16_t>(FileKindOf(kind));
+    return Dateien.Save(false);
+}
+
+std::string DateienFiles::Path(Kind kind) const {
+    return kind == Kind::Appointments ? Dateien.AppointmentPath() : Dateien.AddressPath();
+}
+
+void DateienFiles::OpenStartFiles(const std::vector<std::string>& commandLine) {
+    for (const std::string& name : commandLine) {
+        OpenCommandLineFile(name);
+    }
+    if (!Dateien.IsNamed()) {
+        OpenDefaultFiles();
+    }
+}
+
+void DateienFiles::OpenCommandLineFile(const std::string& name) {
+    if (name.empty()) {
+        return;
+    }
+    const char last = name.back();
+    Dateien.kind = static_cast<std::int16_t>(last == 'a' || last == 'A' ? FK_ADDRESSES : FK_APPOINTMENTS);
+    Dateien.SetPath(name, FK_NONE);
+    // A file that cannot be opened is passed over without a word; one that does not load has said why.
+    if (Dateien.OpenFiles(FM_OPEN, false, false, false)) {
+        Dateien.Load(false);
+    }
+}
+
+bool DateienFiles::OpenAndLoad() {
+    return platform::FileExists(Dateien.CurrentPath()) && Dateien.OpenFiles(FM_OPEN, false, false, false) &&
+           Dateien.Load(false);
+}
+
+void DateienFiles::ReportMissingDefault(int fileKind) {
+    const std::string text =
+        FormatText(LoadLangText(IDS_FILE_NOT_FOUND), {std::string_view(Dateien.CurrentPath())});
+    Dateien.SetPath("", fileKind);
+    // The store of the kind that failed starts empty; the other keeps what it has.
+    if (fileKind == FK_ADDRESSES) {
+        AdressListe.InitEmpty();
+    } else {
+        TerminListe.InitEmpty();
+    }
+    platform::ShowMessageBox(platform::kNoWindow, text, LoadLangText(IDS_DEFAULTS_CAPTION), platform::MB_OK);
+}
+
+void DateienFiles::MakeOwnFile(int fileKind, const std::string& path, const char* key) {
+    Dateien.kind = static_cast<std::int16_t>(fileKind);
+    Dateien.SetPath(path, fileKind);
+    const bool made =
+        !platform::FileExists(path) && Dateien.OpenFiles(FM_SAVE, true, false, false) && Dateien.Save(false);
+    if (!made) {
+        Dateien.SetPath(LoadLangText(IDS_UNNAMED), fileKind);
+        WriteSetting(GeneralPath(), key, "");
+    }
+}
+
+void DateienFiles::OpenDefaultFiles() {
+    const std::string defaultFile = ReadSetting(GeneralPath(), "DefaultFile", "");
+    bool converted = false;
+    if (!defaultFile.empty()) {
+        const bool combined = Dateien.FileKind(defaultFile) == FK_COMBINED;
+        Dateien.SetPath(defaultFile, FK_NONE);
+        const int kindUsed = Dateien.kind == FK_ADDRESSES ? FK_ADDRESSES : FK_APPOINTMENTS;
+        if (OpenAndLoad()) {
+            converted = combined;
+        } else {
+            ReportMissingDefault(kindUsed);
+        }
+    }
+    if (converted) {
+        const std::string appointments = WithLastLetter(defaultFile, 't');
+        const std::string addresses = WithLastLetter(defaultFile, 'a');
+        WriteSetting(GeneralPath(), "DefaultFile", appointments);
+        MakeOwnFile(FK_APPOINTMENTS, appointments, "DefaultFile");
+        WriteSetting(GeneralPath(), "AddressFile", addresses);
+        MakeOwnFile(FK_ADDRESSES, addresses, "AddressFile");
+        return;
+    }
+    const std::string addressFile = ReadSetting(GeneralPath(), "AddressFile", "");
+    if (!addressFile.empty()) {
+        Dateien.kind = FK_ADDRESSES;
+        Dateien.SetPath(addressFile, FK_ADDRESSES);
+        if (!OpenAndLoad()) {
+            ReportMissingDefault(FK_ADDRESSES);
+        }
+    }
+}
