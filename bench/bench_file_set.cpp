@@ -80,6 +80,14 @@ void OpenThroughFileSet(std::int16_t kind, const std::string& path) {
     Dateien.OpenFiles(FM_SAVE, true, false, false);
 }
 
+void Fill(std::int16_t kind) {
+    kind == FK_APPOINTMENTS ? FillAppointments() : FillAddresses();
+}
+
+int Count(std::int16_t kind) {
+    return kind == FK_APPOINTMENTS ? TerminListe.Count() : AdressListe.Count();
+}
+
 void BM_AppointmentsStoreWrite(benchmark::State& state) {
     FillAppointments();
     const std::string path = BenchFile("store.kvt");
@@ -90,18 +98,6 @@ void BM_AppointmentsStoreWrite(benchmark::State& state) {
     Report(state, path, TerminListe.Count());
 }
 BENCHMARK(BM_AppointmentsStoreWrite)->Unit(benchmark::kMillisecond);
-
-void BM_AppointmentsFileSetSave(benchmark::State& state) {
-    FillAppointments();
-    Optionen.AutoBackup = static_cast<std::uint8_t>(state.range(0));
-    const std::string path = BenchFile("set.kvt");
-    OpenThroughFileSet(FK_APPOINTMENTS, path);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Dateien.Save(false));
-    }
-    Report(state, path, TerminListe.Count());
-}
-BENCHMARK(BM_AppointmentsFileSetSave)->ArgName("backup")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_AppointmentsStoreRead(benchmark::State& state) {
     FillAppointments();
@@ -116,18 +112,6 @@ void BM_AppointmentsStoreRead(benchmark::State& state) {
 }
 BENCHMARK(BM_AppointmentsStoreRead)->Unit(benchmark::kMillisecond);
 
-void BM_AppointmentsFileSetOpen(benchmark::State& state) {
-    const std::string path = BenchFile("set.kvt");
-    for (auto _ : state) {
-        Dateien.kind = FK_APPOINTMENTS;
-        Dateien.Close(false, true);
-        Dateien.SetPath(path, FK_APPOINTMENTS);
-        benchmark::DoNotOptimize(Dateien.OpenFiles(FM_OPEN, false, false, false) && Dateien.Load(false));
-    }
-    Report(state, path, TerminListe.Count());
-}
-BENCHMARK(BM_AppointmentsFileSetOpen)->Unit(benchmark::kMillisecond);
-
 void BM_AddressesStoreWrite(benchmark::State& state) {
     FillAddresses();
     const std::string path = BenchFile("store.kva");
@@ -138,18 +122,6 @@ void BM_AddressesStoreWrite(benchmark::State& state) {
     Report(state, path, AdressListe.Count());
 }
 BENCHMARK(BM_AddressesStoreWrite)->Unit(benchmark::kMillisecond);
-
-void BM_AddressesFileSetSave(benchmark::State& state) {
-    FillAddresses();
-    Optionen.AutoBackup = static_cast<std::uint8_t>(state.range(0));
-    const std::string path = BenchFile("set.kva");
-    OpenThroughFileSet(FK_ADDRESSES, path);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Dateien.Save(false));
-    }
-    Report(state, path, AdressListe.Count());
-}
-BENCHMARK(BM_AddressesFileSetSave)->ArgName("backup")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_AddressesStoreRead(benchmark::State& state) {
     FillAddresses();
@@ -164,16 +136,39 @@ void BM_AddressesStoreRead(benchmark::State& state) {
 }
 BENCHMARK(BM_AddressesStoreRead)->Unit(benchmark::kMillisecond);
 
-void BM_AddressesFileSetOpen(benchmark::State& state) {
-    const std::string path = BenchFile("set.kva");
+// The argument switches the backup copy off (0) and on (1).
+void BM_FileSetSave(benchmark::State& state, std::int16_t kind, const char* name) {
+    Fill(kind);
+    Optionen.AutoBackup = static_cast<std::uint8_t>(state.range(0));
+    const std::string path = BenchFile(name);
+    OpenThroughFileSet(kind, path);
     for (auto _ : state) {
-        Dateien.kind = FK_ADDRESSES;
+        benchmark::DoNotOptimize(Dateien.Save(false));
+    }
+    Report(state, path, Count(kind));
+}
+BENCHMARK_CAPTURE(BM_FileSetSave, appointments, FK_APPOINTMENTS, "set.kvt")
+    ->ArgName("backup")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileSetSave, addresses, FK_ADDRESSES, "set.kva")
+    ->ArgName("backup")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FileSetOpen(benchmark::State& state, std::int16_t kind, const char* name) {
+    const std::string path = BenchFile(name);
+    for (auto _ : state) {
+        Dateien.kind = kind;
         Dateien.Close(false, true);
-        Dateien.SetPath(path, FK_ADDRESSES);
+        Dateien.SetPath(path, kind);
         benchmark::DoNotOptimize(Dateien.OpenFiles(FM_OPEN, false, false, false) && Dateien.Load(false));
     }
-    Report(state, path, AdressListe.Count());
+    Report(state, path, Count(kind));
 }
-BENCHMARK(BM_AddressesFileSetOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileSetOpen, appointments, FK_APPOINTMENTS, "set.kvt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileSetOpen, addresses, FK_ADDRESSES, "set.kva")->Unit(benchmark::kMillisecond);
 
 } // namespace
