@@ -4,12 +4,12 @@
 #include "platform/DialogWidgets.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDriver.h"
+#include "platform/PainterSurface.h"
 #include "platform/QtPictures.h"
 #include "platform/ResourcePictures.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -359,7 +359,7 @@ private:
         case ControlKind::WhiteRect:
             return MakeFrame(item);
         case ControlKind::GroupBox:
-            return new QGroupBox(ToQt(item.text), Parent());
+            return new GroupFrame(ToQt(item.text), Parent());
         case ControlKind::Edit:
             return MakeEdit(control);
         case ControlKind::PushButton:
@@ -498,10 +498,16 @@ private:
     }
 
     QWidget* MakePushButton(const ControlTemplate& item) {
+        const int id = item.id;
+        if (item.Has(ControlStyle::OwnerDraw)) {
+            auto* painted = new PaintedButton(Parent());
+            painted->setFocusPolicy(Qt::NoFocus);
+            painted->onClick = [link = link_, id] { link.Send(id, BN_CLICKED); };
+            return painted;
+        }
         auto* button = new QPushButton(ToQt(item.text), Parent());
         button->setAutoDefault(false);
         button->setDefault(item.kind == ControlKind::DefPushButton);
-        const int id = item.id;
         QObject::connect(button, &QPushButton::clicked, button,
                          [link = link_, id] { link.Send(id, BN_CLICKED); });
         return button;
@@ -717,8 +723,8 @@ std::string Dialog::GetItemText(int id, int maxChars) const {
         }
     } else if (auto* button = Button(control)) {
         text = button->text();
-    } else if (auto* box = qobject_cast<QGroupBox*>(control->widget)) {
-        text = box->title();
+    } else if (auto* box = dynamic_cast<GroupFrame*>(control->widget)) {
+        text = box->Title();
     } else if (auto* list = List(control)) {
         text = list->currentRow() >= 0 ? list->currentItem()->text() : QString();
     } else {
@@ -742,8 +748,8 @@ void Dialog::SetItemText(int id, std::string_view text) {
         label->setText(LabelText(*control->item, text));
     } else if (auto* button = Button(control)) {
         button->setText(qtText);
-    } else if (auto* box = qobject_cast<QGroupBox*>(control->widget)) {
-        box->setTitle(qtText);
+    } else if (auto* box = dynamic_cast<GroupFrame*>(control->widget)) {
+        box->SetTitle(qtText);
     } else if (auto* combo = Combo(control); combo != nullptr && !combo->isEditable()) {
         Quietly(dialog_->quiet,
                 [&] { combo->setCurrentIndex(combo->findText(qtText, Qt::MatchFixedString)); });
@@ -982,9 +988,15 @@ void Dialog::SetTabStops(int id, const std::vector<int>& stops) {
 // ---- what a user does ----
 
 void Dialog::ClickItem(int id) {
-    auto* button = Button(dialog_->Find(id));
-    if (button != nullptr && button->isEnabled() && !button->isHidden()) {
+    const Control* control = dialog_->Find(id);
+    if (control == nullptr || !control->widget->isEnabled() || control->widget->isHidden()) {
+        return;
+    }
+    if (auto* button = Button(control)) {
         button->click();
+    } else if (auto* painted = dynamic_cast<PaintedButton*>(control->widget);
+               painted != nullptr && painted->onClick) {
+        painted->onClick();
     }
 }
 
@@ -1053,6 +1065,25 @@ void Dialog::PressEnter() {
 
 void Dialog::PressEscape() {
     Notify(IDCANCEL, BN_CLICKED);
+}
+
+void Dialog::SetItemPainter(int id, ItemPainter painter) {
+    const Control* control = dialog_->Find(id);
+    auto* painted = control != nullptr ? dynamic_cast<PaintedButton*>(control->widget) : nullptr;
+    if (painted == nullptr) {
+        return;
+    }
+    painted->onPaint = [painted, painter = std::move(painter)](QPainter& qt) {
+        DeviceContext dc(std::make_unique<PainterSurface>(qt, painted->logicalDpiY(), painted->size()));
+        painter(dc, Rect{0, 0, painted->width(), painted->height()});
+    };
+    painted->update();
+}
+
+void Dialog::InvalidateItem(int id) {
+    if (const Control* control = dialog_->Find(id)) {
+        control->widget->update();
+    }
 }
 
 Rect Dialog::ItemRect(int id) const {

@@ -116,6 +116,12 @@ public:
     // The control's place in pixels of the client area.
     Rect ItemRect(int id) const;
 
+    // An owner-drawn button is painted by the program, on the control's own device context with the
+    // control's client rectangle; until a painter is set it shows nothing. A click on it sends BN_CLICKED.
+    using ItemPainter = std::function<void(DeviceContext& dc, const Rect& area)>;
+    void SetItemPainter(int id, ItemPainter painter);
+    void InvalidateItem(int id);
+
     // The layer's widgets behind the dialog.
     struct Native;
 

@@ -5,7 +5,12 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace platform::dialogwidgets {
 
@@ -46,6 +51,46 @@ QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height) {
     const int right = (x + width) * units.x / 4;
     const int bottom = (y + height) * units.y / 8;
     return QRect(left, top, right - left, bottom - top);
+}
+
+void GroupFrame::SetTitle(const QString& title) {
+    title_ = title;
+    update();
+}
+
+void GroupFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int top = std::min(metrics.height() / 2, std::max(height() - 2, 0));
+    const QRect frame(0, top, width() - 2, height() - top - 2);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.translated(1, 1));
+    const QString shown = QString(title_).remove(QRegularExpression("&(?!&)"));
+    if (shown.isEmpty()) {
+        return;
+    }
+    const int left = metrics.averageCharWidth();
+    const QRect caption(left, 0, std::min(metrics.horizontalAdvance(shown) + 4, width() - left),
+                        metrics.height());
+    painter.fillRect(caption, palette().color(QPalette::Window));
+    style()->drawItemText(&painter, caption.adjusted(2, 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(), isEnabled(), title_,
+                          QPalette::WindowText);
+}
+
+void PaintedButton::paintEvent(QPaintEvent*) {
+    if (onPaint) {
+        QPainter painter(this);
+        onPaint(painter);
+    }
+}
+
+void PaintedButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && onClick) {
+        onClick();
+    }
 }
 
 void DialogWindow::reject() {

@@ -41,6 +41,33 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
+// A group box drawn as the system draws it: an etched frame whose top line the caption interrupts, so that
+// a control placed over the caption (a check box heading the group) sits on the line.
+class GroupFrame : public QWidget {
+public:
+    GroupFrame(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {}
+    void SetTitle(const QString& title);
+    const QString& Title() const { return title_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString title_;
+};
+
+// An owner-drawn button: the program paints it; a press of the left button clicks it.
+class PaintedButton : public QWidget {
+public:
+    explicit PaintedButton(QWidget* parent) : QWidget(parent) {}
+    std::function<void(QPainter&)> onPaint;
+    std::function<void()> onClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
 // A check box that toggles itself only when automatic.
 class DialogCheckBox : public QCheckBox {
 public:

@@ -1,5 +1,6 @@
 #include "tests/language/LanguagePaths.h"
 
+#include "platform/DeviceContext.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
@@ -51,6 +52,7 @@ public:
         }
     }
     bool CanClose() override { return allowClose; }
+    void Handle(unsigned id, std::function<void()> handler) { OnCommand(id, std::move(handler)); }
 
     std::vector<std::pair<int, unsigned>> events;
     bool allowClose = true;
@@ -219,7 +221,7 @@ TEST(Dialog, ListsKeepSortOrderItemDataAndSelection) {
 class ClosingDialog : public RecordingDialog {
 public:
     ClosingDialog() {
-        OnCommand(kDisabledButton, [this] { EndDialog(29); });
+        Handle(kDisabledButton, [this] { EndDialog(29); });
     }
 };
 
@@ -276,6 +278,25 @@ TEST(Dialog, EnterEscapeAndCloseEndTheDialogAsTheSystemDoes) {
         EXPECT_EQ(dialog.Result(), c.result) << c.what;
         EXPECT_EQ(dialog.IsVisible(), c.running) << c.what;
     }
+}
+
+TEST(Dialog, OwnerDrawnButtonsArePaintedByTheProgram) {
+    constexpr int kPainted = 31;
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    std::vector<Rect> painted;
+    dialog.SetItemPainter(kPainted,
+                          [&painted](DeviceContext&, const Rect& area) { painted.push_back(area); });
+    dialog.Widget()->grab();
+    const Rect place = dialog.ItemRect(kPainted);
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted.back().right, place.right - place.left);
+    EXPECT_EQ(painted.back().bottom, place.bottom - place.top);
+
+    bool clicked = false;
+    dialog.Handle(kPainted, [&clicked] { clicked = true; });
+    dialog.ClickItem(kPainted);
+    EXPECT_TRUE(clicked);
 }
 
 TEST(Dialog, EnterWithoutADefaultButtonSendsOk) {
