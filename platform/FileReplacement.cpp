@@ -46,7 +46,11 @@ bool PermissionsFor(const std::string& target, mode_t& mode) {
 }
 
 int CreateTemporary(const std::string& target, std::string& temporary) {
-    const std::string pattern = JoinPath(DirectoryOf(target), "." + BaseName(target) + ".XXXXXX");
+    // Hidden, beside the target, so the rename stays within one file system.
+    std::string hidden = ".";
+    hidden += BaseName(target);
+    hidden += ".XXXXXX";
+    const std::string pattern = JoinPath(DirectoryOf(target), hidden);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int descriptor = mkostemp(name.data(), O_CLOEXEC);

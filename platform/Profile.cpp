@@ -41,9 +41,9 @@ FileStamp StampOf(const std::string& path) {
     return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
-// File times are coarse: a file changed within the same tick keeps its stamp. A parse is only trusted
-// once the file was older than this when it was read; until then each read parses again.
-constexpr time_t kTimestampSlackSeconds = 2;
+// File times come from a coarse clock: a file changed twice within one tick keeps its stamp. A parse is
+// only trusted once the clock has moved on well past the file's times; until then each read parses again.
+constexpr long kTimestampSlackNanoseconds = 100'000'000;
 
 struct CachedFile {
     FileStamp stamp;
@@ -51,11 +51,15 @@ struct CachedFile {
     bool trusted = false;
 };
 
+long long Nanoseconds(const timespec& time) {
+    return time.tv_sec * 1'000'000'000LL + time.tv_nsec;
+}
+
 bool OldEnoughToTrust(const FileStamp& stamp) {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return stamp.exists && now.tv_sec - stamp.modified.tv_sec > kTimestampSlackSeconds &&
-           now.tv_sec - stamp.changed.tv_sec > kTimestampSlackSeconds;
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const long long newest = std::max(Nanoseconds(stamp.modified), Nanoseconds(stamp.changed));
+    return stamp.exists && Nanoseconds(now) - newest > kTimestampSlackNanoseconds;
 }
 
 // Parsed files by path: start-up reads hundreds of values, and each costs one stat, not a parse.
@@ -65,13 +69,14 @@ std::unordered_map<std::string, CachedFile>& Cache() {
 }
 
 std::string ReadAll(const std::string& path) {
-    std::string bytes;
     File file = File::Open(path, FileAccess::Read, FileShare::DenyNone);
-    char chunk[16 * 1024];
-    long got = 0;
-    while (file.IsOpen() && (got = file.Read(chunk, sizeof chunk)) > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(got));
+    const long size = file.Size();
+    if (size <= 0) {
+        return std::string();
     }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    const long got = file.Read(bytes.data(), bytes.size());
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return bytes;
 }
 
