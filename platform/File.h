@@ -16,7 +16,8 @@ enum class FileShare { DenyNone, DenyWrite, Exclusive };
 
 enum class SeekFrom { Begin, Current, End };
 
-// A buffered file: many small reads or writes cost no system call each.
+// A buffered file: many small reads or writes cost no system call each. Reads through one handle see its
+// own writes at once; data it has already buffered does not change when another handle writes.
 class File {
 public:
     File();
