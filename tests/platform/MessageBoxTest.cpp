@@ -116,6 +116,28 @@ TEST(MessageBox, ARealBoxShowsTheTextAndMapsTheButtons) {
     }
 }
 
+class CountingTarget : public platform::MessageTarget {
+public:
+    platform::LResult HandleMessage(unsigned, platform::WParam, platform::LParam) override {
+        ++received;
+        return 0;
+    }
+    int received = 0;
+};
+
+TEST(MessageBox, PostedMessagesArriveWhileABoxIsOpen) {
+    CountingTarget target;
+    const platform::WindowHandle handle = platform::RegisterMessageTarget(&target);
+    platform::PostMessage(handle, platform::WM_USER, 0, 0);
+    int seenInsideBox = -1;
+    ShowRealBox(platform::MB_OK, [&](QMessageBox& box) {
+        seenInsideBox = target.received;
+        box.button(QMessageBox::Ok)->click();
+    });
+    platform::UnregisterMessageTarget(handle);
+    EXPECT_EQ(seenInsideBox, 1);
+}
+
 TEST(MessageBeep, IsCounted) {
     const int before = platform::BeepCountForTests();
     platform::MessageBeep(0);
