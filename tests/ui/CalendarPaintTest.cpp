@@ -1,0 +1,272 @@
+#include "tests/ui/CalendarFixture.h"
+
+#include "calendar/DateArithmetic.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using platform::RecordingSurface;
+using uitests::Appointment;
+using uitests::At;
+using uitests::Day;
+using Op = RecordingSurface::Op;
+
+namespace {
+
+std::vector<std::string> Texts(const RecordingSurface& surface) {
+    std::vector<std::string> texts;
+    for (const auto& call : surface.CallsOf(Op::Text)) {
+        texts.push_back(call.text);
+    }
+    return texts;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::vector<RecordingSurface::Call> WideLines(const RecordingSurface& surface) {
+    std::vector<RecordingSurface::Call> lines;
+    for (const auto& call : surface.CallsOf(Op::Line)) {
+        if (call.width == 2) {
+            lines.push_back(call);
+        }
+    }
+    return lines;
+}
+
+class CalendarPaint : public uitests::CalendarTest {};
+
+} // namespace
+
+TEST_F(CalendarPaint, FontHeightsFollowTheClientHeight) {
+    struct Case {
+        int mode;
+        int height;
+        int cellFontHeight;
+    };
+    const Case cases[] = {{VIEW_WEEK, 520, 20},
+                          {VIEW_MONTH, 700, 20},
+                          {VIEW_YEAR, 130, 6},
+                          {VIEW_DAY, 520, 19},
+                          {VIEW_DAY, 400, 15}};
+    for (const Case& c : cases) {
+        Show(c.mode, Day(2026, 12, 26));
+        PaintAt(800, c.height);
+        EXPECT_EQ(CellFontHeight, c.cellFontHeight) << "mode " << c.mode << " height " << c.height;
+    }
+}
+
+TEST_F(CalendarPaint, EveryViewReleasesItsObjectsAndKeepsTheStoreCursor) {
+    for (int day = 20; day <= 31; ++day) {
+        Add(Appointment(At(2026, 12, day, 9, 0), 10, 0, "Sitzung"));
+        Add(Appointment(At(2026, 12, day, 0, 0), 0, 0, "Geburtstag", TF_NO_TIME));
+    }
+    TerminListe.SetCursor(5);
+    for (int mode : {VIEW_DAY, VIEW_WEEK, VIEW_MONTH, VIEW_YEAR}) {
+        for (int height : {300, 900}) {
+            Show(mode, Day(2026, 12, 26));
+            uitests::RecordingContext context = PaintAt(1000, height);
+            EXPECT_EQ(context.dc->LiveObjectCount(), 0u) << "mode " << mode;
+            EXPECT_TRUE(context.dc->OnlyStockObjectsSelected()) << "mode " << mode;
+            EXPECT_EQ(TerminListe.Cursor(), 5) << "mode " << mode;
+        }
+    }
+}
+
+TEST_F(CalendarPaint, EmptyDayShowsEveryTimeLabelAndTheWholeDayArea) {
+    Show(VIEW_DAY, Day(2026, 12, 28));
+    uitests::RecordingContext context = PaintAt(800, 520);
+    const std::vector<std::string> texts = Texts(*context.surface);
+    EXPECT_TRUE(Contains(texts, "0:00"));
+    EXPECT_TRUE(Contains(texts, "11:30"));
+    EXPECT_TRUE(Contains(texts, "12:00"));
+    EXPECT_TRUE(Contains(texts, "23:30"));
+    EXPECT_FALSE(Contains(texts, " 0:00"));
+    for (const CellRow& row : Window().CellTable) {
+        for (const CalendarCell& cell : row) {
+            EXPECT_EQ(cell.record, kNoRecord);
+        }
+    }
+    const CalendarCell& area = Window().CellTable[2][23];
+    const CalendarCell& wholeDay = Window().CellTable[2][kWholeDayCell];
+    EXPECT_EQ(area.y, Window().DayGridBottom);
+    EXPECT_EQ(area.x, wholeDay.x);
+    EXPECT_EQ(area.height, wholeDay.height);
+    EXPECT_EQ(area.date.year, 0);
+    EXPECT_EQ(wholeDay.date, At(2026, 12, 28));
+}
+
+TEST_F(CalendarPaint, TimedAppointmentTakesTheFirstSlotNotBeforeItAndEndsInProportion) {
+    Add(Appointment(At(2026, 12, 28, 9, 10), 10, 40, "Zahnarzt"));
+    Show(VIEW_DAY, Day(2026, 12, 28));
+    uitests::RecordingContext context = PaintAt(800, 520);
+    EXPECT_TRUE(Contains(Texts(*context.surface), "9:10"));
+    // 30-minute slots from 0:00: 9:30 is slot 19.
+    EXPECT_EQ(Window().CellTable[0][19].record, 0);
+
+    const int r = CellFontHeight;
+    const int p = r - 1;
+    const int hh = r * 3 / 2;
+    const int y0 = 520 / 66;
+    auto middle = [&](int slot) { return y0 + hh + slot * p + (r + 1) / 2; };
+    const auto lines = WideLines(*context.surface);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].points[0].y, middle(19) + 1);
+    // A third of the way from the 10:30 row's middle to the 11:00 row's.
+    EXPECT_EQ(lines[0].points[1].y, middle(21) + p * 10 / 30);
+}
+
+TEST_F(CalendarPaint, OverlappingDurationLinesStepAside) {
+    Add(Appointment(At(2026, 12, 28, 9, 0), 11, 0, "Eins"));
+    Add(Appointment(At(2026, 12, 28, 10, 0), 10, 30, "Zwei"));
+    Add(Appointment(At(2026, 12, 28, 10, 15), 10, 45, "Drei"));
+    Show(VIEW_DAY, Day(2026, 12, 28));
+    uitests::RecordingContext context = PaintAt(800, 520);
+    const auto lines = WideLines(*context.surface);
+    ASSERT_EQ(lines.size(), 3u);
+    const int first = lines[0].points[0].x;
+    EXPECT_EQ(lines[1].points[0].x, first + 3);
+    EXPECT_EQ(lines[2].points[0].x, first - 3);
+}
+
+TEST_F(CalendarPaint, MorningAppointmentContinuesIntoTheAfternoonColumn) {
+    Add(Appointment(At(2026, 12, 28, 11, 0), 13, 0, "Klausur"));
+    Show(VIEW_DAY, Day(2026, 12, 28));
+    uitests::RecordingContext context = PaintAt(800, 520);
+    const int r = CellFontHeight;
+    const int p = r - 1;
+    const int hh = r * 3 / 2;
+    const int y0 = 520 / 66;
+    const int gridTop = y0 + hh;
+    const int gridBottom = gridTop + 24 * p + 1;
+    const auto lines = WideLines(*context.surface);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].points[1].y, gridBottom);
+    EXPECT_EQ(lines[1].points[0].y, gridTop);
+    EXPECT_EQ(lines[1].points[1].y, gridTop + 2 * p + (r + 1) / 2) << "ends in the middle of the 13:00 row";
+    EXPECT_GT(lines[1].points[0].x, lines[0].points[0].x);
+}
+
+TEST_F(CalendarPaint, FullMorningColumnShowsTheOverflowMarkAndTheLastAppointment) {
+    for (int i = 0; i < 25; ++i) {
+        Add(Appointment(At(2026, 12, 28, 8, 0), 8, 0, "Termin", TF_NO_END));
+    }
+    Show(VIEW_DAY, Day(2026, 12, 28));
+    uitests::RecordingContext context = PaintAt(800, 520);
+    EXPECT_FALSE(context.surface->CallsOf(Op::FillPolygon).empty());
+    EXPECT_EQ(Window().CellTable[0][23].record, 24);
+}
+
+TEST_F(CalendarPaint, WholeDayEntriesNeverOverwriteTheWholeDayCells) {
+    for (int i = 0; i < 80; ++i) {
+        Add(Appointment(At(2026, 12, 28), 0, 0, "Ganztags", TF_NO_TIME));
+    }
+    Show(VIEW_DAY, Day(2026, 12, 28));
+    PaintAt(800, 2000);
+    EXPECT_EQ(Window().CellTable[2][23].record, kNoRecord);
+    EXPECT_EQ(Window().CellTable[2][kWholeDayCell].date, At(2026, 12, 28));
+}
+
+TEST_F(CalendarPaint, CrowdedDaysKeepTheirWholeDayCellsInWeekAndMonth) {
+    for (int i = 0; i < 60; ++i) {
+        Add(Appointment(At(2026, 12, 28, 9, 0), 10, 0, "Viel"));
+    }
+    for (int mode : {VIEW_WEEK, VIEW_MONTH}) {
+        Show(mode, Day(2026, 12, 28));
+        PaintAt(800, 3000);
+        for (int row = 0; row < (mode == VIEW_WEEK ? 7 : kDayRows); ++row) {
+            const CalendarCell& wholeDay = Window().CellTable[static_cast<std::size_t>(row)][kWholeDayCell];
+            EXPECT_NE(wholeDay.date.year, 0) << "mode " << mode << " row " << row;
+            EXPECT_EQ(wholeDay.record, kNoRecord);
+        }
+    }
+}
+
+TEST_F(CalendarPaint, WeekCellTextsShowStartAndEndAndMonthCellsOnlyTheStart) {
+    Add(Appointment(At(2026, 12, 28, 9, 5), 9, 30, "Kurz"));
+    Add(Appointment(At(2026, 12, 29, 9, 5), 10, 30, "Lang"));
+    Show(VIEW_WEEK, Day(2026, 12, 28));
+    std::vector<std::string> texts = Texts(*PaintAt(1200, 800).surface);
+    EXPECT_TRUE(Contains(texts, "9:05 - 9:30 Kurz"));
+    EXPECT_TRUE(Contains(texts, "9:05 - 10:30 Lang"));
+    Show(VIEW_MONTH, Day(2026, 12, 28));
+    texts = Texts(*PaintAt(1200, 800).surface);
+    EXPECT_TRUE(Contains(texts, "9:05 Lang"));
+}
+
+TEST_F(CalendarPaint, WeekAcrossTheTurnOfTheMonthIndexesDaysByTheirDayOfMonth) {
+    Show(VIEW_WEEK, Day(2026, 12, 30));
+    PaintAt(800, 520);
+    for (int day : {28, 29, 30, 31, 1, 2, 3}) {
+        EXPECT_GT(Window().DayRects[static_cast<std::size_t>(day)].Width(), 0) << "day " << day;
+    }
+    EXPECT_EQ(Window().DayRects[4].Width(), 0);
+}
+
+TEST_F(CalendarPaint, SundayFirstMakesFridayAndSaturdayTheHalfCells) {
+    SetFirstDayOfWeek(7);
+    Show(VIEW_WEEK, Day(2026, 12, 30));
+    PaintAt(800, 520);
+    // The week of Wednesday 30 December starts on Sunday the 27th.
+    EXPECT_EQ(Window().CellTable[5][kWholeDayCell].date, At(2027, 1, 1));
+    EXPECT_EQ(Window().CellTable[6][kWholeDayCell].date, At(2027, 1, 2));
+}
+
+TEST_F(CalendarPaint, MonthStartingOnTheFirstDayOfTheWeekHasFourRowsOfWeekNumbers) {
+    // 1 February 1999 is a Monday.
+    Show(VIEW_MONTH, Day(1999, 2, 10));
+    uitests::RecordingContext context = PaintAt(800, 520);
+    EXPECT_EQ(Window().FirstDayIndex, 0);
+    int weekNumbers = 0;
+    for (const std::string& text : Texts(*context.surface)) {
+        weekNumbers += text.size() == 3 && text.back() == '.' ? 1 : 0;
+    }
+    EXPECT_EQ(weekNumbers, 4);
+}
+
+TEST_F(CalendarPaint, SundayFirstMonthHeaderStartsWithSundayInTheHolidayColour) {
+    SetFirstDayOfWeek(7);
+    Show(VIEW_MONTH, Day(2026, 12, 10));
+    uitests::RecordingContext context = PaintAt(800, 520);
+    const auto sunday = context.surface->TextsContaining("So");
+    const auto monday = context.surface->TextsContaining("Mo");
+    ASSERT_FALSE(sunday.empty());
+    ASSERT_FALSE(monday.empty());
+    EXPECT_LT(sunday.front().rect.left, monday.front().rect.left);
+    EXPECT_EQ(sunday.front().color, FarbTabelle[FARB_PUBLIC_HOLIDAYS].colour);
+}
+
+TEST_F(CalendarPaint, YearViewCrossesTheMarksOfFinishedAppointments) {
+    Add(Appointment(At(2027, 3, 10, 9, 0), 10, 0, "Offen"));
+    Add(Appointment(At(2027, 3, 10, 11, 0), 12, 0, "Erledigt", TF_DONE | TF_MANUAL_DONE));
+    Show(VIEW_YEAR, Day(2027, 3, 10));
+    uitests::RecordingContext context = PaintAt(1600, 800);
+    const platform::Rect& box = Window().DayRects[static_cast<std::size_t>(DayOfYear(2027, 3, 10) - 1)];
+    int diagonals = 0;
+    for (const auto& line : context.surface->CallsOf(Op::Line)) {
+        const bool inBox = line.points[0].x >= box.left && line.points[1].x <= box.right + 1 &&
+                           line.points[0].y > box.top && line.points[1].y < box.bottom + 1;
+        diagonals +=
+            inBox && line.points[0].x != line.points[1].x && line.points[0].y != line.points[1].y ? 1 : 0;
+    }
+    EXPECT_EQ(diagonals, 1);
+}
+
+TEST_F(CalendarPaint, BlackAndWhitePaperPrintsEveryTextInBlack) {
+    Add(Appointment(At(2026, 12, 27, 9, 0), 10, 0, "Termin"));
+    Window().PrintSettings.Colored = 0;
+    uitests::RecordingContext context(4000, 5000, 600);
+    Window().DrawDayGrid(*context.dc, 0, 0, 1400, 3000, 100, At(2026, 12, 27), ZM_PAPER_DAY);
+    const auto texts = context.surface->CallsOf(Op::Text);
+    ASSERT_FALSE(texts.empty());
+    for (const auto& text : texts) {
+        EXPECT_EQ(text.color, platform::Rgb(0, 0, 0)) << text.text;
+    }
+    // A grid narrower than 1500 units on paper shows the short weekday name.
+    EXPECT_TRUE(Contains(Texts(*context.surface), "So"));
+    EXPECT_FALSE(Contains(Texts(*context.surface), "Sonntag"));
+    EXPECT_TRUE(context.dc->OnlyStockObjectsSelected());
+    EXPECT_EQ(context.dc->LiveObjectCount(), 0u);
+}

@@ -1,0 +1,208 @@
+#include "ui/ClsMainWindow.h"
+
+#include "calendar/Benutzer.h"
+#include "calendar/CommandIds.h"
+#include "calendar/CurrentDate.h"
+#include "calendar/DateArithmetic.h"
+#include "calendar/Feiertage.h"
+#include "calendar/LangText.h"
+#include "calendar/Settings.h"
+#include "platform/DecoratedFrame.h"
+#include "platform/MessageBox.h"
+#include "ui/CalendarNavigation.h"
+#include "ui/MainCaption.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+platform::WindowHandle ViewHwnd = platform::kNoWindow;
+std::int16_t CellFontHeight = 0;
+
+namespace {
+
+constexpr unsigned IDS_HOLIDAY_FILE_MISSING = 1185;
+constexpr unsigned IDS_TO = 1258;
+constexpr unsigned IDS_WEEK_ABBREVIATION = 1810;
+
+std::string SettingsPath(const char* section) {
+    return std::string(SETTINGS_ROOT) + section;
+}
+
+bool SettingIsOn(const char* section, const char* key) {
+    return ReadSetting(SettingsPath(section), key, "0").starts_with('1');
+}
+
+long SettingNumber(const char* section, const char* key, const char* defaultValue) {
+    return std::atol(ReadSetting(SettingsPath(section), key, defaultValue).c_str());
+}
+
+// hhmm as typed into the settings, held as minutes after midnight.
+std::int16_t HoursAndMinutes(long value) {
+    return static_cast<std::int16_t>(value / 100 * 60 + value % 100);
+}
+
+std::int16_t Margin(long value) {
+    return static_cast<std::int16_t>(value);
+}
+
+// Reads up to four comma-separated numbers; a field the text does not supply keeps its value.
+void ReadMargins(const std::string& text, std::int16_t* const fields[4]) {
+    const char* p = text.c_str();
+    for (int i = 0; i < 4 && *p != '\0'; ++i) {
+        *fields[i] = Margin(std::atol(p));
+        while (*p != '\0' && *p != ',') {
+            ++p;
+        }
+        if (*p == ',') {
+            ++p;
+        }
+    }
+}
+
+} // namespace
+
+ClsMainWindow::ClsMainWindow(platform::Window* parent) : platform::Window(parent) {
+    DisplayDate = SelectedDate;
+    DisplayMode = ViewMode;
+    PrintSettings.ColoredTermBackground = SettingIsOn("Print", "ColoredTermBackground") ? 1 : 0;
+    OnCommand(CM_VIEW_DAY, [this] { CmViewDay(); });
+    OnCommand(CM_VIEW_WEEK, [this] { CmViewWeek(); });
+    OnCommand(CM_VIEW_MONTH, [this] { CmViewMonth(); });
+    OnCommand(CM_VIEW_YEAR, [this] { CmViewYear(); });
+}
+
+ClsMainWindow::~ClsMainWindow() {
+    WriteSetting(SettingsPath("General"), "ShowMenu", std::to_string(Optionen.ShowMenu));
+    WriteSetting(SettingsPath("Print"), "ColoredTermBackground",
+                 std::to_string(PrintSettings.ColoredTermBackground));
+    if (ViewHwnd == Handle()) {
+        ViewHwnd = platform::kNoWindow;
+    }
+}
+
+void ClsMainWindow::SetupWindow() {
+    ReadDayGridSettings();
+    ReadPrintSettings();
+    ViewHwnd = Handle();
+    WriteSetting(SettingsPath("General"), "FirstStart", "0");
+    LoadHolidays();
+}
+
+void ClsMainWindow::ReadDayGridSettings() {
+    StartAM = HoursAndMinutes(SettingNumber("View", "StartAM", "0"));
+    StartPM = HoursAndMinutes(SettingNumber("View", "StartPM", "1200"));
+    StepAM = static_cast<std::int16_t>(SettingNumber("View", "StepAM", "30"));
+    StepPM = static_cast<std::int16_t>(SettingNumber("View", "StepPM", "30"));
+}
+
+void ClsMainWindow::ReadPrintSettings() {
+    PrintSettings.Colored = SettingIsOn("Print", "Colored") ? 1 : 0;
+    std::int16_t* const margins[4] = {&PrintSettings.leftMargin, &PrintSettings.topMargin,
+                                      &PrintSettings.rightMargin, &PrintSettings.bottomMargin};
+    ReadMargins(ReadSetting(SettingsPath("Print"), "Margins", "200, 200, 200, 200"), margins);
+    PrintSettings.FontHeight = static_cast<std::int16_t>(SettingNumber("Print", "FontHeight", "0"));
+}
+
+void ClsMainWindow::LoadHolidays() {
+    if (!LoadHolidayTable()) {
+        ShowErrorText(IDS_HOLIDAY_FILE_MISSING);
+    }
+}
+
+bool ClsMainWindow::CanClose() {
+    return true;
+}
+
+void ClsMainWindow::RepaintView(bool) {
+    Invalidate();
+}
+
+void ClsMainWindow::UpdateCaption() {
+    if (Parent() != nullptr) {
+        Parent()->SetCaption(MainCaption({}, {}));
+    }
+}
+
+void ClsMainWindow::SwitchView(std::int16_t mode) {
+    auto* frame = dynamic_cast<platform::DecoratedFrame*>(Parent());
+    if (Optionen.ShowMenu && frame != nullptr) {
+        constexpr std::int16_t modes[] = {VIEW_DAY, VIEW_WEEK, VIEW_MONTH, VIEW_YEAR};
+        constexpr unsigned commands[] = {CM_VIEW_DAY, CM_VIEW_WEEK, CM_VIEW_MONTH, CM_VIEW_YEAR};
+        for (int i = 0; i < 4; ++i) {
+            frame->CheckMenuItem(commands[i], modes[i] == mode);
+        }
+    }
+    DisplayMode = mode;
+    ViewMode = mode;
+    UpdateCaption();
+    RepaintView(true);
+}
+
+void ClsMainWindow::CmGotoToday() {
+    DisplayDate = Today;
+    AfterNavigation();
+}
+
+void ClsMainWindow::CmGotoNext() {
+    Navigate(static_cast<int>(NavigationStep::Next));
+}
+void ClsMainWindow::CmGotoPrevious() {
+    Navigate(static_cast<int>(NavigationStep::Previous));
+}
+void ClsMainWindow::CmGotoNextFar() {
+    Navigate(static_cast<int>(NavigationStep::NextFar));
+}
+void ClsMainWindow::CmGotoPreviousFar() {
+    Navigate(static_cast<int>(NavigationStep::PreviousFar));
+}
+
+void ClsMainWindow::Navigate(int step) {
+    const std::optional<Datum> next = StepDate(DisplayDate, DisplayMode, static_cast<NavigationStep>(step));
+    if (next) {
+        DisplayDate = *next;
+    } else {
+        platform::MessageBeep(0);
+    }
+    AfterNavigation();
+}
+
+void ClsMainWindow::AfterNavigation() {
+    SelectedDate = DisplayDate;
+    UpdateCaption();
+    RepaintView(true);
+}
+
+const char* ClsMainWindow::ViewTitle() {
+    char text[160];
+    if (DisplayMode == VIEW_WEEK) {
+        const int monday = DayOfYear(DisplayDate.year, DisplayDate.month, DisplayDate.day) -
+                           (DayOfWeek(DisplayDate.year, DisplayDate.month, DisplayDate.day, 1) - 1);
+        const Datum first = DayOfYearToDate(DisplayDate.year, monday);
+        const Datum last = DayOfYearToDate(first.year, DayOfYear(first.year, first.month, first.day) + 6);
+        const int week = WeekNumber(first.year, first.month, first.day);
+        const bool dayFirst = CurrentUser.DayFirst();
+        const char separator = CurrentUser.dateSeparator;
+        const std::string to = LoadLangText(IDS_TO);
+        std::snprintf(text, sizeof text, "%d%c%2d%c%4d %s %d%c%2d%c%4d  %d. %s",
+                      dayFirst ? first.day : first.month, separator, dayFirst ? first.month : first.day,
+                      separator, first.year, to.c_str(), dayFirst ? last.day : last.month, separator,
+                      dayFirst ? last.month : last.day, separator, last.year, week,
+                      LoadLangText(IDS_WEEK_ABBREVIATION));
+    } else {
+        std::snprintf(text, sizeof text, "%s %d", MonthName(DisplayDate.month), DisplayDate.year);
+    }
+    title_ = text;
+    return title_.c_str();
+}
+
+void ClsMainWindow::AddCell(const CalendarCell& cell) {
+    SetCell(CurrentDayRow, CurrentCell, cell);
+    ++CurrentCell;
+}
+
+void ClsMainWindow::SetCell(int row, int index, const CalendarCell& cell) {
+    if (row >= 0 && row < kDayRows && index >= 0 && index < kCellsPerRow) {
+        CellTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)] = cell;
+    }
+}

@@ -1,0 +1,17 @@
+#include "ui/MainCaption.h"
+
+#include "calendar/LangText.h"
+
+namespace {
+
+constexpr unsigned IDS_UNNAMED = 1228;
+
+std::string NameOrUnnamed(std::string_view path) {
+    return path.empty() ? std::string(LoadLangText(IDS_UNNAMED)) : std::string(path);
+}
+
+} // namespace
+
+std::string MainCaption(std::string_view appointmentPath, std::string_view addressPath) {
+    return "Kalvento - [" + NameOrUnnamed(appointmentPath) + "/" + NameOrUnnamed(addressPath) + "]";
+}
