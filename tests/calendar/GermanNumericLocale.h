@@ -6,7 +6,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -20,9 +19,14 @@ extern char** environ;
 class GermanNumericLocale {
 public:
     GermanNumericLocale() : previous_(std::setlocale(LC_NUMERIC, nullptr)) {
-        active_ = TrySet() || (CompileLocale() && TrySet());
+        active_ = TrySet() || (UseCompiledLocale() && TrySet());
     }
-    ~GermanNumericLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+    ~GermanNumericLocale() {
+        std::setlocale(LC_NUMERIC, previous_.c_str());
+        if (usesLocalePath_) {
+            unsetenv("LOCPATH");
+        }
+    }
     GermanNumericLocale(const GermanNumericLocale&) = delete;
     GermanNumericLocale& operator=(const GermanNumericLocale&) = delete;
 
@@ -39,14 +43,7 @@ private:
         return false;
     }
 
-    // The compiled locale lives as long as the test program, since setlocale may map it lazily.
-    static bool CompileLocale() {
-        static std::unique_ptr<testsupport::TempDir> directory;
-        if (directory != nullptr) {
-            return false;
-        }
-        directory = std::make_unique<testsupport::TempDir>();
-        const std::string target = directory->File("de_DE.UTF-8");
+    static bool Compile(const std::string& target) {
         std::vector<std::string> arguments = {"localedef", "-i", "de_DE", "-f", "UTF-8", target};
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
@@ -59,10 +56,23 @@ private:
         }
         int status = 0;
         waitpid(child, &status, 0);
-        setenv("LOCPATH", directory->Path().c_str(), 1);
+        // Exit status 1 means warnings only; the locale was written.
         return WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+    }
+
+    // Compiled once per test program; LOCPATH names it only while a guard lives.
+    bool UseCompiledLocale() {
+        static testsupport::TempDir directory;
+        static const bool compiled = Compile(directory.File("de_DE.UTF-8"));
+        if (!compiled) {
+            return false;
+        }
+        setenv("LOCPATH", directory.Path().c_str(), 1);
+        usesLocalePath_ = true;
+        return true;
     }
 
     std::string previous_;
     bool active_ = false;
+    bool usesLocalePath_ = false;
 };
