@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,22 @@ ProgramDirectoryGuard::ProgramDirectoryGuard(const std::string& directory) : pat
 
 ProgramDirectoryGuard::~ProgramDirectoryGuard() {
     platform::SetProgramDirectoryForTests(std::string());
+}
+
+GermanNumericLocaleGuard::GermanNumericLocaleGuard() {
+    if (const char* current = std::setlocale(LC_NUMERIC, nullptr)) {
+        previous_ = current;
+    }
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro", "German"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            active_ = true;
+            return;
+        }
+    }
+}
+
+GermanNumericLocaleGuard::~GermanNumericLocaleGuard() {
+    std::setlocale(LC_NUMERIC, previous_.empty() ? "C" : previous_.c_str());
 }
 
 StrictMessageBoxScript::~StrictMessageBoxScript() {

@@ -69,6 +69,22 @@ private:
     std::string path_;
 };
 
+// Switches LC_NUMERIC to a German locale, where printf writes "2,50", and restores the previous one.
+// Active() is false when the system has no German locale; a test then skips what needs it.
+class GermanNumericLocaleGuard {
+public:
+    GermanNumericLocaleGuard();
+    ~GermanNumericLocaleGuard();
+    GermanNumericLocaleGuard(const GermanNumericLocaleGuard&) = delete;
+    GermanNumericLocaleGuard& operator=(const GermanNumericLocaleGuard&) = delete;
+
+    bool Active() const { return active_; }
+
+private:
+    std::string previous_;
+    bool active_ = false;
+};
+
 // A message-box script that fails the running test, when it ends, on every box it did not expect, every
 // mismatch and every expected box that never came.
 class StrictMessageBoxScript : public platform::MessageBoxScript {
