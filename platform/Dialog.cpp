@@ -670,7 +670,7 @@ QWidget* Dialog::MakeWidget() {
     }
     window.setWindowFlags(flags);
     if ((dialog.style & DialogStyle::Border) != 0) {
-        window.setStyleSheet("DialogWindow { border: 1px solid black; }");
+        window.setStyleSheet("QDialog { border: 1px solid black; }");
     }
 
     native.controls.clear();
@@ -700,7 +700,13 @@ QWidget* Dialog::MakeWidget() {
     }
     window.onEnter = [this] { PressEnter(); };
     window.onEscape = [this] { PressEscape(); };
-    window.onArrow = [this](int step) { return MoveInGroup(*this, *dialog_, step); };
+    for (const auto& control : native.controls) {
+        if (qobject_cast<QAbstractButton*>(control.widget) != nullptr) {
+            auto* watcher = new ControlWatcher(control.widget);
+            watcher->onArrow = [this](int step) { return MoveInGroup(*this, *dialog_, step); };
+            control.widget->installEventFilter(watcher);
+        }
+    }
     return native.window;
 }
 

@@ -25,6 +25,22 @@ bool IsEnter(const QKeyEvent* event) {
            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+int ArrowStep(const QKeyEvent* event) {
+    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier) {
+        return 0;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 QFont TemplateFont(const DialogTemplate& dialog) {
@@ -108,13 +124,6 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
         onEscape();
         return;
     }
-    const int key = event->key();
-    const int step = key == Qt::Key_Up || key == Qt::Key_Left      ? -1
-                     : key == Qt::Key_Down || key == Qt::Key_Right ? 1
-                                                                   : 0;
-    if (step != 0 && onArrow && onArrow(step)) {
-        return;
-    }
     QDialog::keyPressEvent(event);
 }
 
@@ -188,9 +197,15 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && onFocus) {
         onFocus(event->type() == QEvent::FocusIn);
-    } else if (event->type() == QEvent::KeyPress && onEnter && IsEnter(static_cast<QKeyEvent*>(event))) {
-        onEnter();
-        return true;
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (onEnter && IsEnter(key)) {
+            onEnter();
+            return true;
+        }
+        if (const int step = ArrowStep(key); step != 0 && onArrow && onArrow(step)) {
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -31,8 +31,6 @@ public:
 
     std::function<void()> onEnter;
     std::function<void()> onEscape;
-    // An arrow key on a control of a group: -1 back, +1 on; true when handled.
-    std::function<bool(int step)> onArrow;
 
     void reject() override;
 
@@ -116,12 +114,14 @@ private:
     std::vector<int> stops_;
 };
 
-// Calls back on focus changes and, for a multi-line edit that does not want Enter, on Enter.
+// Calls back on focus changes, on Enter (a multi-line edit that does not want it) and on arrow keys
+// (buttons, which move among their group: -1 back, +1 on; true when handled).
 class ControlWatcher : public QObject {
 public:
     explicit ControlWatcher(QObject* parent) : QObject(parent) {}
     std::function<void(bool gained)> onFocus;
     std::function<void()> onEnter;
+    std::function<bool(int step)> onArrow;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -280,6 +280,35 @@ TEST(Dialog, EnterEscapeAndCloseEndTheDialogAsTheSystemDoes) {
     }
 }
 
+void PressKey(Dialog& dialog, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(dialog.Widget()->focusWidget(), &press);
+}
+
+TEST(Dialog, TabFollowsTheTemplateAndArrowsStayInTheGroup) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetFocusItem(kAutoRadio1);
+    std::vector<int> visited;
+    for (int i = 0; i < 4; ++i) {
+        PressKey(dialog, Qt::Key_Tab);
+        visited.push_back(dialog.FocusedItem());
+    }
+    EXPECT_EQ(visited, (std::vector<int>{kLimitedEdit, kMultiline, kPassword, kAutoCheck}));
+
+    dialog.SetFocusItem(kAutoRadio1);
+    PressKey(dialog, Qt::Key_Down);
+    EXPECT_EQ(dialog.FocusedItem(), kAutoRadio2);
+    EXPECT_EQ(dialog.GetCheck(kAutoRadio2), BF_CHECKED);
+    PressKey(dialog, Qt::Key_Down);
+    EXPECT_EQ(dialog.FocusedItem(), kPlainRadio);
+    EXPECT_EQ(dialog.GetCheck(kPlainRadio), BF_UNCHECKED);
+    PressKey(dialog, Qt::Key_Down);
+    EXPECT_EQ(dialog.FocusedItem(), kAutoRadio1);
+    PressKey(dialog, Qt::Key_Up);
+    EXPECT_EQ(dialog.FocusedItem(), kPlainRadio);
+}
+
 TEST(Dialog, OwnerDrawnButtonsArePaintedByTheProgram) {
     constexpr int kPainted = 31;
     RecordingDialog dialog;

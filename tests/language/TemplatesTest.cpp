@@ -36,11 +36,12 @@ std::filesystem::path PictureDirectory() {
     return build / "dialogs";
 }
 
-// The dialog's client area under a plain title bar that shows its caption.
+// The dialog's client area, under a plain title bar with its caption when it has one.
 QImage Picture(Dialog& dialog) {
     const QPixmap client = dialog.Widget()->grab();
     const QFont font = dialog.Widget()->font();
-    const int bar = QFontMetrics(font).height() + 8;
+    const bool titled = (dialog.Template()->style & DialogStyle::Caption) != 0;
+    const int bar = titled ? QFontMetrics(font).height() + 8 : 0;
     QImage image(client.width() + 2, client.height() + bar + 1, QImage::Format_RGB32);
     image.fill(QColor(80, 80, 80));
     QPainter painter(&image);
