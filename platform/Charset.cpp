@@ -148,23 +148,38 @@ struct Decoded {
     bool valid;
 };
 
+// The shape of a sequence by its lead byte: its length, the payload bits of the lead, and the smallest
+// code point that may take that length.
+struct SequenceShape {
+    unsigned char leadMask;
+    unsigned char leadValue;
+    std::size_t length;
+    char32_t minimum;
+};
+
+constexpr SequenceShape kSequenceShapes[] = {
+    {0xE0, 0xC0, 2, 0x80},
+    {0xF0, 0xE0, 3, 0x800},
+    {0xF8, 0xF0, 4, 0x10000},
+};
+
 Decoded DecodeUtf8(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
         return {lead, 1, true};
     }
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, codePoint = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, codePoint = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, codePoint = lead & 0x07, minimum = 0x10000;
-    } else {
+    const SequenceShape* shape = nullptr;
+    for (const SequenceShape& candidate : kSequenceShapes) {
+        if ((lead & candidate.leadMask) == candidate.leadValue) {
+            shape = &candidate;
+        }
+    }
+    if (shape == nullptr) {
         return {0, 1, false};
     }
+    const std::size_t length = shape->length;
+    const char32_t minimum = shape->minimum;
+    char32_t codePoint = lead & static_cast<unsigned char>(~shape->leadMask);
     if (pos + length > text.size()) {
         return {0, 1, false};
     }
