@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include <cstdio>
 #include <vector>
 
 namespace platform {
@@ -72,6 +73,11 @@ const ButtonChoice& EscapeChoice(const std::vector<ButtonChoice>& buttons) {
 }
 
 int RunMessageBox(std::string_view text, std::string_view caption, unsigned style) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        // No widgets can exist yet; the text still reaches the user, and the answer is the cautious one.
+        std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str());
+        return EscapeChoice(ButtonsOf(style)).answer;
+    }
     QMessageBox box(IconOf(style), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     const std::vector<ButtonChoice> buttons = ButtonsOf(style);
