@@ -99,6 +99,9 @@ DecoratedFrame::DecoratedFrame(std::string_view title, Window* client, bool trac
       decorations_(std::make_unique<Decorations>()) {
     decorations_->window = new FrameWidget(*this);
     decorations_->window->setWindowTitle(ToQt(title));
+    if (client_ != nullptr) {
+        client_->SetParent(this);
+    }
 }
 
 DecoratedFrame::~DecoratedFrame() = default;

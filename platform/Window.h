@@ -62,6 +62,8 @@ public:
     // kNoWindow until Create has run.
     WindowHandle Handle() const { return handle_; }
     Window* Parent() const { return parent_; }
+    // A frame adopts its client window this way.
+    void SetParent(Window* parent) { parent_ = parent; }
 
     // Makes the window (and runs SetupWindow); a window is created once.
     void Create();

@@ -2,9 +2,11 @@
 
 #include "calendar/Benutzer.h"
 #include "calendar/CommandIds.h"
+#include "calendar/CurrentDate.h"
 #include "calendar/LangText.h"
 #include "platform/Paths.h"
 #include "ui/ClsDecoratedFrame.h"
+#include "ui/ClsMainWindow.h"
 #include "ui/Options.h"
 #include "ui/ProgramResources.h"
 #include "ui/StartupGlobals.h"
@@ -74,8 +76,10 @@ ClsApplication::~ClsApplication() {
 
 void ClsApplication::InitMainWindow() {
     CopyNoTimeText();
+    UpdateNowAndToday();
+    SelectedDate = Today;
     LoadViewMode();
-    view_ = std::make_unique<platform::Window>();
+    view_ = std::make_unique<ClsMainWindow>();
     TheView = view_.get();
     frame_ = std::make_unique<ClsDecoratedFrame>(Name(), view_.get(), files_);
     TheFrame = frame_.get();

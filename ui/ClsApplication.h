@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-class Window;
-} // namespace platform
-
 class ClsDecoratedFrame;
+class ClsMainWindow;
 
 // The application object: builds the frame with its client, decorations and options, then the
 // accelerators.
@@ -30,7 +27,7 @@ public:
 
 private:
     FrameDataFiles& files_;
-    std::unique_ptr<platform::Window> view_;
+    std::unique_ptr<ClsMainWindow> view_;
     std::unique_ptr<ClsDecoratedFrame> frame_;
     std::vector<std::string> commandLineFiles_;
 };

@@ -73,8 +73,11 @@ protected:
         LanguageCode = 0;
     }
 
-    // The built library, its language tag replaced by one of the same length.
+    // The built library, its language tag replaced by one of the same length, and the holiday file.
     void InstallLibrary(const std::string& tag = "GERM608.0") {
+        const std::string holidays = testsupport::ReadWholeFile(uitests::BinaryDirectory() + "/KALVENTO.FTD");
+        ASSERT_FALSE(holidays.empty()) << "KALVENTO.FTD is not built";
+        testsupport::WriteWholeFile(program_.Path() + "/KALVENTO.FTD", holidays);
         std::string bytes = testsupport::ReadWholeFile(uitests::BinaryDirectory() + "/KALVLANG.DLL");
         const std::size_t at = bytes.find("GERM608.0");
         ASSERT_NE(at, std::string::npos);
