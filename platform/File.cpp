@@ -231,18 +231,18 @@ File File::Open(const std::string& path, FileAccess access, FileShare share) {
 File File::Create(const std::string& path, FileShare share) {
     File file;
     // No O_TRUNC: a file that another handle holds must not lose its contents before the lock says no.
-    const int descriptor = OpenRegular(path, FileAccess::Write, true);
+    const int descriptor = OpenRegular(path, FileAccess::ReadWrite, true);
     if (descriptor < 0) {
         return file;
     }
-    const SharingResult sharing = AcquireSharing(descriptor, FileAccess::Write, share);
+    const SharingResult sharing = AcquireSharing(descriptor, FileAccess::ReadWrite, share);
     if (sharing != SharingResult::Granted || ftruncate(descriptor, 0) != 0) {
         close(descriptor);
         file.state_->locked = sharing == SharingResult::Conflict;
         return file;
     }
     file.state_->descriptor = descriptor;
-    file.state_->access = FileAccess::Write;
+    file.state_->access = FileAccess::ReadWrite;
     return file;
 }
 

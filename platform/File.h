@@ -30,7 +30,8 @@ public:
     // Opens an existing regular file; IsOpen() is false when it is missing, refused, locked by another
     // handle, or opened for writing while it is read-only (no write permission bit at all).
     static File Open(const std::string& path, FileAccess access, FileShare share);
-    // Creates or truncates a file for writing; the lock is taken before anything is truncated.
+    // Creates or truncates a file, open for reading and writing as a created file is on the original
+    // platform; the lock is taken before anything is truncated.
     static File Create(const std::string& path, FileShare share = FileShare::Exclusive);
 
     bool IsOpen() const;

@@ -86,10 +86,17 @@ TEST(FileSharing, CreateOfAHeldFileFailsWithoutTruncatingIt) {
     EXPECT_EQ(testsupport::ReadWholeFile(path), "precious");
 
     holder.Close();
-    File again = File::Create(path);
+    File again = File::Create(path, FileShare::DenyWrite);
     ASSERT_TRUE(again.IsOpen());
-    again.Close();
-    EXPECT_EQ(testsupport::ReadWholeFile(path), "");
+    EXPECT_EQ(again.Size(), 0);
+    // A created file is open for reading too, and its sharing keeps others from writing.
+    ASSERT_EQ(again.Write("new", 3), 3);
+    ASSERT_EQ(again.Seek(0, SeekFrom::Begin), 0);
+    char back[3] = {};
+    EXPECT_EQ(again.Read(back, 3), 3);
+    EXPECT_EQ(std::string(back, 3), "new");
+    EXPECT_TRUE(File::Open(path, FileAccess::Read, FileShare::DenyNone).IsOpen());
+    EXPECT_FALSE(File::Open(path, FileAccess::ReadWrite, FileShare::DenyNone).IsOpen());
 }
 
 TEST(FileSharing, AnotherProcessIsRefusedToo) {
