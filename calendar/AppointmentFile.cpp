@@ -230,6 +230,57 @@ std::uint8_t DayInYear(std::uint8_t day, int year, int month) {
     return static_cast<std::uint8_t>(std::min<int>(day, DaysInMonth(year, month)));
 }
 
+void AssignMissingSeriesIds(std::vector<TerminSatz>& records) {
+    UsedSeriesIds used;
+    bool missing = false;
+    for (const TerminSatz& r : records) {
+        used.Mark(r.seriesId);
+        missing |= r.seriesId == 0;
+    }
+    for (TerminSatz& r : records) {
+        if (missing && r.seriesId == 0) {
+            r.seriesId = used.Next();
+        }
+    }
+}
+
+// Every series head gets its occurrences of the following years, one year apart.
+void ExpandYearlySeries(std::vector<TerminSatz>& records) {
+    const int perSeries = GeneratedPerSeries();
+    std::vector<TerminSatz> generated;
+    for (std::size_t i = 0; i < records.size() && perSeries > 0; ++i) {
+        const TerminSatz& head = records[i];
+        if (!head.IsSeriesHead()) {
+            continue;
+        }
+        TerminSatz copy = head;
+        copy.reminder = head.reminderTemplate;
+        for (int n = 1; n <= perSeries; ++n) {
+            if (records.size() + generated.size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
+                break;
+            }
+            copy.end = DatumZeit{1, 0, 0, head.end.hour, head.end.minute};
+            copy.start.year = static_cast<std::int16_t>(head.start.year + n);
+            copy.start.day = DayInYear(head.start.day, copy.start.year, copy.start.month);
+            if (copy.reminder.year > 0) {
+                copy.reminder.year = static_cast<std::int16_t>(head.reminderTemplate.year + n);
+                copy.reminder.day =
+                    DayInYear(head.reminderTemplate.day, copy.reminder.year, copy.reminder.month);
+            }
+            copy.reminderTemplate = copy.reminder;
+            copy.flags = static_cast<std::uint16_t>((copy.flags | TF_GENERATED) & ~TF_DONE);
+            generated.push_back(copy);
+        }
+    }
+    // Sorting the occurrences and merging them behind the records with the same start ends in the order
+    // that inserting them one by one would give.
+    std::stable_sort(generated.begin(), generated.end(), StartsBefore);
+    const auto middle = static_cast<std::ptrdiff_t>(records.size());
+    records.insert(records.end(), std::make_move_iterator(generated.begin()),
+                   std::make_move_iterator(generated.end()));
+    std::inplace_merge(records.begin(), records.begin() + middle, records.end(), StartsBefore);
+}
+
 void PutDateGroup(RecordOutput& out, const DatumZeit& d) {
     out.PutNumber(static_cast<unsigned>(std::clamp<int>(d.year, 0, 9999)), 4);
     out.PutNumber(d.month, 2);
@@ -287,10 +338,13 @@ TerminSatz MovedForward(const TerminSatz& head, const DatumZeit& cutoff) {
 
 bool ClsListe::ReserveForLoading(std::size_t records) {
     const std::size_t slots = std::min<std::size_t>(records, recordfile::kMaxRecords) + kGrowthSlots;
-    if (!Reserve(slots)) {
+    try {
+        loaded_.clear();
+        loaded_.reserve(slots);
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    capacity_ = static_cast<int>(records_.capacity());
+    capacity_ = static_cast<int>(slots);
     hasBlock_ = true;
     return true;
 }
@@ -507,8 +561,7 @@ bool ClsListe::KeepRecord(TerminSatz&& record, bool foreign) {
     if (!RepairRecord(record, foreign)) {
         return false;
     }
-    records_.insert(records_.begin() + static_cast<RecordPos>(count_), std::move(record));
-    ++count_;
+    loaded_.push_back(std::move(record));
     return true;
 }
 
@@ -518,77 +571,17 @@ void ClsListe::FinishLoading(bool damaged, bool assignSeriesIds) {
         ShowBox(IDS_DAMAGED, IDS_ATTENTION);
     }
     // Foreign files need not be sorted; a walk over an unsorted store would stop early.
-    const auto first = records_.begin();
-    const auto last = first + static_cast<RecordPos>(count_);
-    if (!std::is_sorted(first, last, StartsBefore)) {
-        std::stable_sort(first, last, StartsBefore);
+    if (!std::is_sorted(loaded_.begin(), loaded_.end(), StartsBefore)) {
+        std::stable_sort(loaded_.begin(), loaded_.end(), StartsBefore);
     }
     if (assignSeriesIds) {
-        AssignMissingSeriesIds();
+        AssignMissingSeriesIds(loaded_);
     }
-    ExpandYearlySeries();
-    capacity_ = std::max(capacity_, static_cast<int>(records_.capacity()));
+    ExpandYearlySeries(loaded_);
+    capacity_ = std::max(capacity_, static_cast<int>(loaded_.size() + kGrowthSlots));
+    records_.Assign(std::move(loaded_));
+    loaded_ = {};
     cursor_ = 0;
-}
-
-void ClsListe::AssignMissingSeriesIds() {
-    UsedSeriesIds used;
-    bool missing = false;
-    for (std::size_t i = 0; i < count_; ++i) {
-        used.Mark(records_[i].seriesId);
-        missing |= records_[i].seriesId == 0;
-    }
-    if (!missing) {
-        return;
-    }
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (records_[i].seriesId == 0) {
-            records_[i].seriesId = used.Next();
-        }
-    }
-}
-
-void ClsListe::ExpandYearlySeries() {
-    const int perSeries = GeneratedPerSeries();
-    std::vector<TerminSatz> generated;
-    for (std::size_t i = 0; i < count_ && perSeries > 0; ++i) {
-        const TerminSatz& head = records_[i];
-        if (!head.IsSeriesHead()) {
-            continue;
-        }
-        TerminSatz copy = head;
-        copy.reminder = head.reminderTemplate;
-        for (int n = 1; n <= perSeries; ++n) {
-            if (count_ + generated.size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
-                break;
-            }
-            copy.end = DatumZeit{1, 0, 0, head.end.hour, head.end.minute};
-            copy.start.year = static_cast<std::int16_t>(head.start.year + n);
-            copy.start.day = DayInYear(head.start.day, copy.start.year, copy.start.month);
-            if (copy.reminder.year > 0) {
-                copy.reminder.year = static_cast<std::int16_t>(head.reminderTemplate.year + n);
-                copy.reminder.day =
-                    DayInYear(head.reminderTemplate.day, copy.reminder.year, copy.reminder.month);
-            }
-            copy.reminderTemplate = copy.reminder;
-            copy.flags = static_cast<std::uint16_t>((copy.flags | TF_GENERATED) & ~TF_DONE);
-            generated.push_back(copy);
-        }
-    }
-    if (generated.empty()) {
-        return;
-    }
-    // Sorting the occurrences and merging them behind the records with the same start ends in the order
-    // that inserting them one by one would give.
-    std::stable_sort(generated.begin(), generated.end(), StartsBefore);
-    Reserve(count_ + generated.size() + kGrowthSlots);
-    const auto insertAt = records_.begin() + static_cast<RecordPos>(count_);
-    records_.insert(insertAt, std::make_move_iterator(generated.begin()),
-                    std::make_move_iterator(generated.end()));
-    const auto first = records_.begin();
-    std::inplace_merge(first, first + static_cast<RecordPos>(count_),
-                       first + static_cast<RecordPos>(count_ + generated.size()), StartsBefore);
-    count_ += generated.size();
 }
 
 bool ClsListe::ReadOld(RecordInput& input, int version, long restOfHeader) {
@@ -682,7 +675,7 @@ bool ClsListe::ReadOldRecord(RecordInput& input, TerminSatz& record, const OldLa
 
 bool ClsListe::Write(platform::File& file, bool dbase) {
     // A store emptied by the user is saved as an empty file, so deleted appointments do not come back.
-    if (count_ == 0 && (dbase || !modified_)) {
+    if (Count() == 0 && (dbase || !modified_)) {
         return true;
     }
     const platform::LocalTime today = platform::CurrentLocalTime();
@@ -693,8 +686,9 @@ bool ClsListe::Write(platform::File& file, bool dbase) {
 
     const int count = static_cast<int>(written.size());
     const int perSeries = std::max(GeneratedPerSeries(), 1);
-    const int hint =
-        !dbase && written.size() < count_ ? static_cast<int>(count_ - written.size()) / perSeries + 1 : 0;
+    const int hint = !dbase && written.size() < records_.Size()
+                         ? static_cast<int>(records_.Size() - written.size()) / perSeries + 1
+                         : 0;
     recordfile::FirstBlock first =
         dbase ? recordfile::FirstBlock::Dbase(count, kAppointmentDbaseHeaderLength, kAppointmentRecordLength,
                                               today)
@@ -731,18 +725,21 @@ bool ClsListe::Write(platform::File& file, bool dbase) {
 
 std::vector<const TerminSatz*> ClsListe::RecordsToWrite(const DatumZeit& cutoff,
                                                         std::deque<TerminSatz>& moved) {
+    std::vector<TerminSatz*> all;
+    all.reserve(records_.Size());
+    records_.ForEach(0, [&all](TerminSatz& r) { all.push_back(&r); });
     // The next record of the same series, found for all records in one backward pass.
-    std::vector<RecordPos> nextOfSeries(count_, kNoRecord);
-    std::vector<RecordPos> lastSeen(65536, kNoRecord);
-    for (std::size_t i = count_; i-- > 0;) {
-        const auto id = static_cast<std::uint16_t>(records_[i].seriesId);
+    std::vector<TerminSatz*> nextOfSeries(all.size(), nullptr);
+    std::vector<TerminSatz*> lastSeen(65536, nullptr);
+    for (std::size_t i = all.size(); i-- > 0;) {
+        const auto id = static_cast<std::uint16_t>(all[i]->seriesId);
         nextOfSeries[i] = lastSeen[id];
-        lastSeen[id] = static_cast<RecordPos>(i);
+        lastSeen[id] = all[i];
     }
     std::vector<const TerminSatz*> written;
-    written.reserve(count_);
-    for (std::size_t i = 0; i < count_; ++i) {
-        TerminSatz& record = records_[i];
+    written.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const TerminSatz& record = *all[i];
         if ((record.flags & TF_GENERATED) != 0) {
             continue;
         }
@@ -752,10 +749,9 @@ std::vector<const TerminSatz*> ClsListe::RecordsToWrite(const DatumZeit& cutoff,
              CompareDateTime(record.start, cutoff) <= 0);
         if (!old) {
             written.push_back(&record);
-        } else if (nextOfSeries[i] != kNoRecord) {
+        } else if (nextOfSeries[i] != nullptr) {
             // Its next occurrence becomes the head and is judged in its turn.
-            records_[static_cast<std::size_t>(nextOfSeries[i])].flags &=
-                static_cast<std::uint16_t>(~TF_GENERATED);
+            nextOfSeries[i]->flags &= static_cast<std::uint16_t>(~TF_GENERATED);
         } else {
             // Nothing to hand the series over to: it is kept, moved into the last year.
             moved.push_back(MovedForward(record, cutoff));

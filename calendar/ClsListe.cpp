@@ -19,7 +19,6 @@ ClsListe TerminListe;
 
 namespace {
 
-constexpr std::size_t kInitialSlots = 64;
 constexpr int kInitialCapacity = 63;
 constexpr int kGrowth = 50;
 
@@ -114,7 +113,6 @@ bool IsCategoryVisible(const TerminSatz& record) {
 }
 
 ClsListe::ClsListe() {
-    records_.resize(1);
     InitEmpty();
 }
 
@@ -122,32 +120,15 @@ ClsListe::~ClsListe() {
     Clear();
 }
 
-bool ClsListe::Reserve(std::size_t slots) {
-    try {
-        records_.reserve(slots);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-}
-
 bool ClsListe::InitEmpty() {
     Clear();
-    if (!Reserve(kInitialSlots)) {
-        ShowNoMemory();
-        return false;
-    }
     capacity_ = kInitialCapacity;
     hasBlock_ = true;
     return true;
 }
 
 void ClsListe::Clear() {
-    std::vector<TerminSatz> empty(1);
-    records_.swap(empty);
-    count_ = 0;
+    records_.Clear();
     capacity_ = 0;
     cursor_ = 0;
     modified_ = false;
@@ -174,11 +155,16 @@ TerminSatz& ClsListe::Previous() {
 }
 
 TerminSatz& ClsListe::Current() {
-    return records_[static_cast<std::size_t>(cursor_)];
+    return At(cursor_);
 }
 
 TerminSatz& ClsListe::At(RecordPos position) {
-    return records_[static_cast<std::size_t>(std::clamp<RecordPos>(position, 0, End()))];
+    if (position >= 0 && position < End()) {
+        return records_[static_cast<std::size_t>(position)];
+    }
+    // Whatever a caller did to the zero record before, it is all zero again.
+    zero_ = TerminSatz{};
+    return zero_;
 }
 
 void ClsListe::SetCursor(RecordPos position) {
@@ -204,19 +190,15 @@ void ClsListe::PopCursor() {
     }
 }
 
-bool ClsListe::GrowForOneMore() {
-    if (count_ >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
+bool ClsListe::HasRoomForOneMore() {
+    if (records_.Size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
         return false;
     }
-    if (static_cast<int>(count_) + 1 < capacity_) {
-        return true;
+    // Positions are indices, so the cursor and the saved cursors keep denoting their records as it grows.
+    if (Count() + 1 >= capacity_) {
+        capacity_ = std::max(capacity_, 0) + kGrowth;
+        hasBlock_ = true;
     }
-    // Positions are indices, so the cursor and the saved cursors survive the move of the block.
-    if (!Reserve(count_ + 1 + kGrowth)) {
-        return false;
-    }
-    capacity_ = std::max(capacity_, 0) + kGrowth;
-    hasBlock_ = true;
     return true;
 }
 
@@ -225,18 +207,23 @@ void ClsListe::Notify() const {
 }
 
 bool ClsListe::InsertAtCursor(const TerminSatz& record) {
-    if (!GrowForOneMore()) {
+    const int capacity = capacity_;
+    try {
+        if (!HasRoomForOneMore()) {
+            throw std::bad_alloc();
+        }
+        TerminSatz copy = record;
+        if (!loading_) {
+            std::memcpy(copy.creatorCode, CurrentUser.userCode, kUserCodeSize);
+            copy.creatorCode[kUserCodeSize - 1] = '\0';
+        }
+        cursor_ = std::clamp<RecordPos>(cursor_, 0, End());
+        records_.Insert(static_cast<std::size_t>(cursor_), std::move(copy));
+    } catch (const std::bad_alloc&) {
+        capacity_ = capacity;
         ShowNoMemory();
         return false;
     }
-    TerminSatz copy = record;
-    if (!loading_) {
-        std::memcpy(copy.creatorCode, CurrentUser.userCode, kUserCodeSize);
-        copy.creatorCode[kUserCodeSize - 1] = '\0';
-    }
-    cursor_ = std::clamp<RecordPos>(cursor_, 0, End());
-    records_.insert(records_.begin() + cursor_, std::move(copy));
-    ++count_;
     modified_ = true;
     if (!loading_) {
         Notify();
@@ -244,21 +231,29 @@ bool ClsListe::InsertAtCursor(const TerminSatz& record) {
     return true;
 }
 
+RecordPos ClsListe::FirstAfter(const DatumZeit& moment, bool includeEqual) const {
+    RecordPos low = 0;
+    RecordPos high = End();
+    while (low < high) {
+        const RecordPos middle = low + (high - low) / 2;
+        const int order = CompareDateTime(records_[static_cast<std::size_t>(middle)].start, moment);
+        if (order < 0 || (order == 0 && !includeEqual)) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 bool ClsListe::InsertSorted(const TerminSatz& record) {
-    const auto first = records_.begin();
-    const auto last = first + static_cast<RecordPos>(count_);
-    const auto place =
-        std::upper_bound(first, last, record.start, [](const DatumZeit& start, const TerminSatz& r) {
-            return CompareDateTime(r.start, start) > 0;
-        });
-    cursor_ = place - first;
+    cursor_ = FirstAfter(record.start, false);
     return InsertAtCursor(record);
 }
 
 TerminSatz& ClsListe::DeleteCurrent() {
     if (cursor_ < End()) {
-        records_.erase(records_.begin() + cursor_);
-        --count_;
+        records_.Erase(static_cast<std::size_t>(cursor_));
         modified_ = true;
         Notify();
     }
@@ -266,29 +261,23 @@ TerminSatz& ClsListe::DeleteCurrent() {
 }
 
 RecordPos ClsListe::FirstAtOrAfter(const DatumZeit& moment) const {
-    const auto first = records_.begin();
-    const auto last = first + static_cast<RecordPos>(count_);
-    return std::lower_bound(
-               first, last, moment,
-               [](const TerminSatz& r, const DatumZeit& m) { return CompareDateTime(r.start, m) < 0; }) -
-           first;
+    return FirstAfter(moment, true);
 }
 
 std::int16_t ClsListe::NewSeriesId() const {
-    if (count_ == 0) {
+    if (Count() == 0) {
         return 1;
     }
     UsedSeriesIds used;
-    for (std::size_t i = 0; i < count_; ++i) {
-        used.Mark(records_[i].seriesId);
-    }
+    records_.ForEach(0, [&used](const TerminSatz& r) { used.Mark(r.seriesId); });
     return used.Next();
 }
 
 int ClsListe::CountSeries(std::int16_t seriesId) const {
-    return static_cast<int>(
-        std::count_if(records_.begin() + cursor_, records_.begin() + End(),
-                      [seriesId](const TerminSatz& r) { return r.seriesId == seriesId; }));
+    int count = 0;
+    records_.ForEach(static_cast<std::size_t>(cursor_),
+                     [&count, seriesId](const TerminSatz& r) { count += r.seriesId == seriesId ? 1 : 0; });
+    return count;
 }
 
 int ClsListe::CompletionState(const TerminSatz& record) {
@@ -323,14 +312,15 @@ RecordPos ClsListe::NextMatch(TerminSatz& buffer, bool dayOnly, bool visibleOnly
 }
 
 bool ClsListe::CheckOverlap(const TerminSatz& record, RecordPos exclude) {
-    // Walks by index, so the cursor is left as it was.
-    for (std::size_t i = 0; i < count_; ++i) {
-        const TerminSatz& other = records_[i];
-        if (static_cast<RecordPos>(i) == exclude || !IsCategoryVisible(other) ||
-            (other.flags & TF_NO_TIME) != 0 || !Overlaps(record, other)) {
-            continue;
+    // Walks by position, so the cursor is left as it was.
+    const TerminSatz* overlapping = nullptr;
+    RecordPos position = 0;
+    records_.ForEach(0, [&](const TerminSatz& other) {
+        if (overlapping == nullptr && position != exclude && IsCategoryVisible(other) &&
+            (other.flags & TF_NO_TIME) == 0 && Overlaps(record, other)) {
+            overlapping = &other;
         }
-        return !AskOverlapAccepted(other);
-    }
-    return false;
+        ++position;
+    });
+    return overlapping != nullptr && !AskOverlapAccepted(*overlapping);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/RecordFileFormat.h"
+#include "calendar/RecordSequence.h"
 #include "calendar/TerminSatz.h"
 
 #include <cstddef>
@@ -42,7 +43,7 @@ public:
     TerminSatz& At(RecordPos position);
     RecordPos Cursor() const { return cursor_; }
     // The zero record's position; the record before it is the last one.
-    RecordPos End() const { return static_cast<RecordPos>(count_); }
+    RecordPos End() const { return static_cast<RecordPos>(records_.Size()); }
     // kNoRecord and positions outside the store are ignored.
     void SetCursor(RecordPos position);
     void PushCursor();
@@ -70,7 +71,7 @@ public:
 
     void SetModified() { modified_ = true; }
     bool IsModified() const { return modified_; }
-    int Count() const { return static_cast<int>(count_); }
+    int Count() const { return static_cast<int>(records_.Size()); }
     int Capacity() const { return capacity_; }
     bool IsLoading() const { return loading_; }
 
@@ -90,7 +91,9 @@ private:
         bool hasAddress; // ADRID and BLOCKS
     };
 
-    bool Reserve(std::size_t slots);
+    bool HasRoomForOneMore();
+    // The first position whose record starts after the moment (or at it, with includeEqual).
+    RecordPos FirstAfter(const DatumZeit& moment, bool includeEqual) const;
     bool ReserveForLoading(std::size_t records);
     bool AcceptPassword(const recordfile::FirstBlock& first);
     bool ReadNamedFields(recordfile::RecordInput& input, long headerLength, int version, bool dbase);
@@ -103,17 +106,13 @@ private:
     // Repairs a record read from a file and appends it; false when it had to be dropped.
     bool KeepRecord(TerminSatz&& record, bool foreign);
     void FinishLoading(bool damaged, bool assignSeriesIds);
-    void AssignMissingSeriesIds();
-    void ExpandYearlySeries();
     // The records an own file or export holds, in order; moves old yearly series heads on.
     std::vector<const TerminSatz*> RecordsToWrite(const DatumZeit& cutoff, std::deque<TerminSatz>& moved);
-    bool GrowForOneMore();
     void Notify() const;
-    bool IsLast(RecordPos position) const { return position + 1 >= End(); }
 
-    // records_ holds count_ records and the zero record behind them.
-    std::vector<TerminSatz> records_;
-    std::size_t count_ = 0;
+    RecordSequence records_;
+    TerminSatz zero_;                // the zero record behind the last one
+    std::vector<TerminSatz> loaded_; // the records of the file being read
     int capacity_ = 0;
     RecordPos cursor_ = 0;
     RecordPos stack_[kCursorStackDepth] = {};

@@ -328,3 +328,41 @@ TEST_F(TerminListeTest, ClearLeavesAStoreThatStillWalksAndGrows) {
 }
 
 } // namespace
+
+namespace {
+
+// The pieces split and vanish as records come and go; every position must still name the right record.
+TEST(RecordSequenceTest, PositionsFollowInsertionsAndDeletionsAnywhere) {
+    RecordSequence sequence;
+    std::vector<int> model;
+    std::mt19937 random(11);
+    auto record = [](int n) {
+        TerminSatz r;
+        r.seriesId = static_cast<std::int16_t>(n);
+        return r;
+    };
+    for (int step = 0; step < 6000; ++step) {
+        const bool erase = !model.empty() && random() % 3 == 0;
+        const std::size_t at = random() % (model.size() + (erase ? 0 : 1));
+        if (erase) {
+            sequence.Erase(at);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        } else {
+            sequence.Insert(at, record(step));
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), step);
+        }
+    }
+    ASSERT_EQ(sequence.Size(), model.size());
+    for (std::size_t i = 0; i < model.size(); i += 7) {
+        EXPECT_EQ(sequence[i].seriesId, static_cast<std::int16_t>(model[i])) << i;
+    }
+    std::vector<int> walked;
+    sequence.ForEach(0, [&walked](const TerminSatz& r) { walked.push_back(r.seriesId); });
+    std::vector<int> expected;
+    for (int n : model) {
+        expected.push_back(static_cast<std::int16_t>(n));
+    }
+    EXPECT_EQ(walked, expected);
+}
+
+} // namespace

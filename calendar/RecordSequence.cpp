@@ -1,0 +1,94 @@
+#include "calendar/RecordSequence.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr std::size_t kPieceSize = 256;
+
+} // namespace
+
+std::pair<std::size_t, std::size_t> RecordSequence::Locate(std::size_t position) const {
+    for (std::size_t piece : {lastPiece_, lastPiece_ + 1}) {
+        if (piece < pieces_.size() && position >= starts_[piece] &&
+            position - starts_[piece] < pieces_[piece].size()) {
+            lastPiece_ = piece;
+            return {piece, position - starts_[piece]};
+        }
+    }
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
+    lastPiece_ = static_cast<std::size_t>(after - starts_.begin()) - 1;
+    return {lastPiece_, position - starts_[lastPiece_]};
+}
+
+TerminSatz& RecordSequence::operator[](std::size_t position) {
+    const auto [piece, offset] = Locate(position);
+    return pieces_[piece][offset];
+}
+
+const TerminSatz& RecordSequence::operator[](std::size_t position) const {
+    const auto [piece, offset] = Locate(position);
+    return pieces_[piece][offset];
+}
+
+void RecordSequence::Insert(std::size_t position, TerminSatz record) {
+    if (pieces_.empty()) {
+        pieces_.emplace_back();
+        starts_.push_back(0);
+    }
+    auto [piece, offset] =
+        position >= size_ ? std::pair{pieces_.size() - 1, pieces_.back().size()} : Locate(position);
+    std::vector<TerminSatz>& target = pieces_[piece];
+    target.insert(target.begin() + static_cast<std::ptrdiff_t>(offset), std::move(record));
+    ++size_;
+    if (target.size() > 2 * kPieceSize) {
+        std::vector<TerminSatz> back(std::make_move_iterator(target.begin() + kPieceSize),
+                                     std::make_move_iterator(target.end()));
+        target.resize(kPieceSize);
+        pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(piece) + 1, std::move(back));
+        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(piece) + 1, 0);
+    }
+    RenumberFrom(piece);
+}
+
+void RecordSequence::Erase(std::size_t position) {
+    const auto [piece, offset] = Locate(position);
+    std::vector<TerminSatz>& target = pieces_[piece];
+    target.erase(target.begin() + static_cast<std::ptrdiff_t>(offset));
+    --size_;
+    if (target.empty()) {
+        pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(piece));
+        starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(piece));
+        lastPiece_ = 0;
+    }
+    RenumberFrom(piece);
+}
+
+void RecordSequence::Assign(std::vector<TerminSatz> records) {
+    Clear();
+    for (std::size_t first = 0; first < records.size(); first += kPieceSize) {
+        const auto from = records.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto to =
+            records.begin() + static_cast<std::ptrdiff_t>(std::min(first + kPieceSize, records.size()));
+        pieces_.emplace_back(std::make_move_iterator(from), std::make_move_iterator(to));
+        starts_.push_back(first);
+    }
+    size_ = records.size();
+}
+
+void RecordSequence::Clear() {
+    pieces_.clear();
+    starts_.clear();
+    size_ = 0;
+    lastPiece_ = 0;
+}
+
+void RecordSequence::RenumberFrom(std::size_t piece) {
+    for (std::size_t i = std::max<std::size_t>(piece, 1); i < pieces_.size(); ++i) {
+        starts_[i] = starts_[i - 1] + pieces_[i - 1].size();
+    }
+    if (!starts_.empty()) {
+        starts_[0] = 0;
+    }
+}

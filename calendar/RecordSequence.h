@@ -1,0 +1,51 @@
+#pragma once
+
+#include "calendar/TerminSatz.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+// The store's records in order, kept in pieces of a few hundred: an insertion or deletion anywhere moves
+// only the records of one piece, so filling a store one record at a time in any order stays fast, while
+// every record is still reached by its position.
+class RecordSequence {
+public:
+    std::size_t Size() const { return size_; }
+    TerminSatz& operator[](std::size_t position);
+    const TerminSatz& operator[](std::size_t position) const;
+
+    // position may be Size(), which appends.
+    void Insert(std::size_t position, TerminSatz record);
+    void Erase(std::size_t position);
+    void Assign(std::vector<TerminSatz> records);
+    void Clear();
+
+    // Calls visit(record) for every position from first on, in order.
+    template <class Visit> void ForEach(std::size_t first, Visit&& visit) { VisitFrom(*this, first, visit); }
+    template <class Visit> void ForEach(std::size_t first, Visit&& visit) const {
+        VisitFrom(*this, first, visit);
+    }
+
+private:
+    template <class Self, class Visit> static void VisitFrom(Self& self, std::size_t first, Visit& visit) {
+        if (first >= self.size_) {
+            return;
+        }
+        auto [piece, offset] = self.Locate(first);
+        for (; piece < self.pieces_.size(); ++piece, offset = 0) {
+            for (std::size_t i = offset; i < self.pieces_[piece].size(); ++i) {
+                visit(self.pieces_[piece][i]);
+            }
+        }
+    }
+
+    // The piece holding a position and the position's place in it.
+    std::pair<std::size_t, std::size_t> Locate(std::size_t position) const;
+    void RenumberFrom(std::size_t piece);
+
+    std::vector<std::vector<TerminSatz>> pieces_;
+    std::vector<std::size_t> starts_; // the position of each piece's first record
+    std::size_t size_ = 0;
+    mutable std::size_t lastPiece_ = 0; // walks go forward, so the last piece found is tried first
+};
