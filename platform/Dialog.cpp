@@ -188,6 +188,8 @@ void PutEditText(Control& control, const QString& text) {
         const QSignalBlocker blocker(area);
         QString plain = text;
         area->setPlainText(plain.replace("\r\n", "\n"));
+        control.accepted = area->toPlainText();
+        return;
     } else if (auto* combo = Combo(&control); combo != nullptr && combo->isEditable()) {
         combo->lineEdit()->setText(text);
     }
@@ -233,11 +235,15 @@ bool Dialog::Build() {
 }
 
 int Dialog::Execute() {
-    if (!Build()) {
-        return -1;
-    }
     running_ = true;
     result_ = 0;
+    if (!Build()) {
+        running_ = false;
+        return -1;
+    }
+    if (!running_) {
+        return result_; // ended while it was set up
+    }
     if (ModalDriver* driver = ModalDriver::Installed()) {
         QTimer::singleShot(0, dialog_->window, [this, driver] { driver->Work(*this); });
     }
@@ -247,11 +253,14 @@ int Dialog::Execute() {
 }
 
 bool Dialog::Create() {
+    running_ = true;
     if (!Build()) {
+        running_ = false;
         return false;
     }
-    running_ = true;
-    dialog_->window->show();
+    if (running_) {
+        dialog_->window->show();
+    }
     return true;
 }
 
@@ -760,10 +769,12 @@ void Dialog::SetItemText(int id, std::string_view text) {
         Quietly(dialog_->quiet,
                 [&] { combo->setCurrentIndex(combo->findText(qtText, Qt::MatchFixedString)); });
     } else if (control->item->kind == ControlKind::Edit || IsCombo(control->item->kind)) {
-        // The system's edit reports the program's change too, even to the same text.
         const QSignalBlocker blocker(control->widget);
         PutEditText(*control, qtText);
-        Notify(id, control->item->kind == ControlKind::Edit ? EN_CHANGE : CBN_EDITCHANGE);
+        // The system's edit reports the program's change too, even to the same text; a combo box does not.
+        if (control->item->kind == ControlKind::Edit) {
+            Notify(id, EN_CHANGE);
+        }
     }
 }
 

@@ -262,6 +262,14 @@ TEST(Dialog, EnterEscapeAndCloseEndTheDialogAsTheSystemDoes) {
              QApplication::sendEvent(d.Widget()->focusWidget(), &key);
          },
          false, IDOK},
+        {"Enter in a multi-line edit that wants it makes a new line",
+         [](ClosingDialog& d) {
+             d.SetFocusItem(kMultiline);
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+             QApplication::sendEvent(d.Widget()->focusWidget(), &key);
+             EXPECT_EQ(d.GetItemText(kMultiline, 255), "\r\n");
+         },
+         true, 0},
         {"a real Escape key",
          [](ClosingDialog& d) {
              QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -326,6 +334,20 @@ TEST(Dialog, OwnerDrawnButtonsArePaintedByTheProgram) {
     dialog.Handle(kPainted, [&clicked] { clicked = true; });
     dialog.ClickItem(kPainted);
     EXPECT_TRUE(clicked);
+}
+
+class EndsWhileSettingUp : public RecordingDialog {
+public:
+    void SetupWindow() override { EndDialog(42); }
+};
+
+TEST(Dialog, EndsWhileItIsSetUp) {
+    EndsWhileSettingUp modal;
+    EXPECT_EQ(modal.Execute(), 42);
+    EXPECT_FALSE(modal.IsVisible());
+    EndsWhileSettingUp modeless;
+    EXPECT_TRUE(modeless.Create());
+    EXPECT_FALSE(modeless.IsVisible());
 }
 
 TEST(Dialog, EnterWithoutADefaultButtonSendsOk) {
