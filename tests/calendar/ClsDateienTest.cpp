@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -152,6 +155,30 @@ TEST_F(FileSet, SavedFilesLoadBackAndStayLockedWhileOpen) {
     EXPECT_EQ(AdressListe.Count(), 1);
     EXPECT_EQ(files_.AppointmentPath(), appointments);
     EXPECT_EQ(files_.AddressPath(), addresses);
+}
+
+TEST_F(FileSet, AnotherProgramCannotWriteAnOpenFile) {
+    FillAppointments(1);
+    const std::string path = dir_.File("TERMINE.KVT");
+    ASSERT_TRUE(SaveAppointmentsTo(path));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(CanOpenForWriting(path) ? 1 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process could open the file";
+}
+
+TEST_F(FileSet, EmptyStoreLeavesTheFileAsItWas) {
+    FillAppointments(3);
+    const std::string path = dir_.File("TERMINE.KVT");
+    ASSERT_TRUE(SaveAppointmentsTo(path));
+    const std::string saved = testsupport::ReadWholeFile(path);
+    TerminListe.InitEmpty();
+    EXPECT_TRUE(files_.Save(false));
+    EXPECT_EQ(testsupport::ReadWholeFile(path), saved);
 }
 
 TEST_F(FileSet, FailedWriteKeepsTheLastGoodFile) {
