@@ -161,4 +161,21 @@ TEST_F(HolidayFileOnDisk, WritableProgramDirectoryHoldsTheFile) {
     EXPECT_EQ(HolidayFileSavePath(), dir_.File("KALVENTO.FTD"));
 }
 
+TEST_F(HolidayFileOnDisk, LoadingReplacesTheTableAndItsComputedYear) {
+    testsupport::WindowsDirectoryGuard windows;
+    testsupport::ProgramDirectoryGuard program(dir_.Path());
+    HolidayTableGuard guard;
+    FeiertagTabelle[0] = MakeHoliday("Vorher", HR_FIXED, FixedRuleData(1, 9));
+    ComputeHolidays(2024, true);
+    EXPECT_FALSE(LoadHolidayTable());
+    EXPECT_FALSE(IsUsedSlot(FeiertagTabelle[0]));
+
+    FeiertagTabelleTyp table{};
+    table[0] = MakeHoliday("Nachher", HR_FIXED, FixedRuleData(1, 9));
+    ASSERT_TRUE(WriteHolidayFile(dir_.File("KALVENTO.FTD"), table));
+    ASSERT_TRUE(LoadHolidayTable());
+    bool isPublic = false;
+    EXPECT_STREQ(HolidayName(2024, 1, 9, isPublic), "Nachher");
+}
+
 } // namespace
