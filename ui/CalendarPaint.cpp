@@ -126,6 +126,11 @@ void ClsMainWindow::Paint(DeviceContext& dc, const Rect&) {
 }
 
 void ClsMainWindow::PaintView(DeviceContext& dc, const Rect& client) {
+    // A new size moves every day, so the last selection frame is not drawn over.
+    if (client != lastClient_) {
+        ForgetSelectionFrame();
+        lastClient_ = client;
+    }
     if (Optionen.BackgroundAppointmentsUnset) {
         if (dc.GetDeviceCaps(platform::NUMCOLORS) <= 256) {
             FarbTabelle[FARB_BACKGROUND_APPOINTMENTS].colour = kWhite;

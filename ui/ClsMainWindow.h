@@ -115,6 +115,7 @@ private:
 
     std::string title_;
     SelectionFrameState selectionFrame_;
+    platform::Rect lastClient_{};
 };
 
 // The colour of an appointment's text and duration line: by priority while open, else the finished colour.
