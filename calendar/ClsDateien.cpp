@@ -350,7 +350,7 @@ char* ClsDateien::PasswordSlotOf(int fileKind) {
     return fileKind == FK_ADDRESSES ? addressPassword : appointmentPassword;
 }
 
-bool ClsDateien::ReadStores(platform::File& file, bool dBase) {
+bool ClsDateien::ReadStores(platform::File& file) {
     const int reading = kind;
     bool read = true;
     if (HoldsAppointments(reading)) {
@@ -359,7 +359,7 @@ bool ClsDateien::ReadStores(platform::File& file, bool dBase) {
     }
     if (HoldsAddresses(reading) && read) {
         readingKind_ = FK_ADDRESSES;
-        read = AdressListe.Read(file, dBase ? kind : reading);
+        read = AdressListe.Read(file, reading);
     }
     readingKind_ = FK_NONE;
     return read;
@@ -389,7 +389,7 @@ bool ClsDateien::Load(bool dBase) {
     bool read = false;
     {
         Host host(*this);
-        read = ReadStores(*file, dBase);
+        read = ReadStores(*file);
     }
     // A failed read leaves an empty store that can take records, never one without room.
     if (TerminListe.Capacity() == 0) {

@@ -74,7 +74,7 @@ private:
     bool MayOverwrite(const std::string& path);
     void TakeDbaseChoice(const FileDialogChoice& choice);
     void TakeSavePath(const std::string& path);
-    bool ReadStores(platform::File& file, bool dBase);
+    bool ReadStores(platform::File& file);
     bool SaveOwn(platform::File& file, const std::string& path, const char* backupExtension,
                  const Writer& writer);
     bool WriteReplacing(platform::File& held, const std::string& path, const Writer& writer);
