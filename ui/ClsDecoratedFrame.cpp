@@ -9,6 +9,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "ui/ClsMainWindow.h"
 #include "ui/FirstStartLabel.h"
 #include "ui/StartupGlobals.h"
 
@@ -265,6 +266,12 @@ platform::LResult ClsDecoratedFrame::EvAddressDeleteCheck(platform::WParam addre
         return 0;
     }
     return platform::SendMessage(CurrentView->Handle(), UM_ADDRESS_DELETE_CHECK, addressId, 0);
+}
+
+void RepaintMainView(bool commit) {
+    if (TheView != nullptr) {
+        TheView->RepaintView(commit);
+    }
 }
 
 void ClsDecoratedFrame::ScheduleNextAlarm() {

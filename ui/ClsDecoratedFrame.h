@@ -56,3 +56,7 @@ private:
     FrameDataFiles& files_;
     std::vector<std::string> commandLineFiles_;
 };
+
+// The calendar window's repaint, for code that only knows the frame; with commit a pending in-place edit
+// is taken over first.
+void RepaintMainView(bool commit);

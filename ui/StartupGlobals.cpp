@@ -5,4 +5,4 @@ platform::Module* LangModule = nullptr;
 std::string ProgramDir;
 std::string HelpFile;
 ClsDecoratedFrame* TheFrame = nullptr;
-platform::Window* TheView = nullptr;
+ClsMainWindow* TheView = nullptr;

@@ -9,6 +9,7 @@ class Window;
 } // namespace platform
 
 class ClsDecoratedFrame;
+class ClsMainWindow;
 
 // 407 German conventions, 409 English; 0 until the language tag has been read.
 extern std::int16_t LanguageCode;
@@ -19,5 +20,5 @@ extern std::string ProgramDir;
 extern std::string HelpFile;
 
 extern ClsDecoratedFrame* TheFrame;
-// The frame's client window.
-extern platform::Window* TheView;
+// The calendar window, the frame's client.
+extern ClsMainWindow* TheView;
