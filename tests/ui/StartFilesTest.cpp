@@ -5,6 +5,7 @@
 #include "calendar/ClsListe.h"
 #include "calendar/Optionen.h"
 #include "calendar/Settings.h"
+#include "platform/Charset.h"
 #include "platform/File.h"
 #include "platform/MessageBoxScript.h"
 #include "tests/calendar/AppointmentTestSupport.h"
@@ -142,6 +143,31 @@ TEST_F(StartFilesTest, CombinedFileBesideExistingSplitFilesKeepsThemUntouched) {
     EXPECT_EQ(files_.Path(FrameDataFiles::Kind::Appointments), "Unbenannt");
     EXPECT_EQ(ReadSetting(kGeneral, "DefaultFile", "<none>"), "");
     EXPECT_EQ(TerminListe.Count(), 1);
+}
+
+TEST_F(StartFilesTest, UnusableDefaultFileIsReportedAndTheStartGoesOn) {
+    MakeFiles(data_.File("held.kvt"), data_.File("held.kva"));
+    testsupport::WriteWholeFile(data_.File("junk.kvt"), "this is no data file at all, just text");
+    const platform::File holder = platform::File::Open(
+        data_.File("held.kvt"), platform::FileAccess::ReadWrite, platform::FileShare::Exclusive);
+    ASSERT_TRUE(holder.IsOpen());
+    struct Case {
+        const char* name;
+        const char* readersBox; // nullptr: none
+    };
+    const Case cases[] = {{"junk.kvt", "Unbekanntes Dateiformat."}, {"held.kvt", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dateien.New();
+        WriteSetting(kGeneral, "DefaultFile", data_.File(c.name));
+        if (c.readersBox != nullptr) {
+            boxes_.Expect(c.readersBox, platform::Utf8ToCp1252("Datei öffnen"));
+        }
+        ExpectNotFound(data_.File(c.name));
+        files_.OpenStartFiles({});
+        EXPECT_EQ(TerminListe.Count(), 0);
+        EXPECT_TRUE(files_.Path(FrameDataFiles::Kind::Appointments).empty());
+    }
 }
 
 } // namespace
