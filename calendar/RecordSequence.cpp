@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::size_t kPieceSize = 256;
+constexpr std::size_t kPieceSize = 64;
 
 } // namespace
 
