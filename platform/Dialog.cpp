@@ -29,6 +29,8 @@ using namespace dialogwidgets;
 
 namespace {
 
+constexpr int kIconSide = 32;
+
 QString ToQt(std::string_view ansi) {
     return QString::fromStdU16String(Cp1252ToUtf16(ansi));
 }
@@ -339,7 +341,11 @@ public:
     QWidget* Make(Control& control) {
         const ControlTemplate& item = *control.item;
         QWidget* widget = MakeWidget(control);
-        widget->setGeometry(ToPixels(native_.units, item.x, item.y, item.width, item.height));
+        QRect place = ToPixels(native_.units, item.x, item.y, item.width, item.height);
+        if (item.kind == ControlKind::Icon) {
+            place.setSize(QSize(kIconSide, kIconSide)); // an icon keeps its own size
+        }
+        widget->setGeometry(place);
         widget->setEnabled(!item.Has(ControlStyle::Disabled));
         widget->setHidden(item.Has(ControlStyle::Hidden));
         if (widget->focusPolicy() != Qt::NoFocus) {

@@ -76,6 +76,8 @@ TEST(Dialog, BuildsEveryControlOfTheTemplateInsideTheDialog) {
     EXPECT_NEAR(dialog.ItemRect(kLimitedEdit).left, client.right * 110 / 200, 1);
     EXPECT_NEAR(dialog.ItemRect(kLimitedEdit).bottom - dialog.ItemRect(kLimitedEdit).top,
                 client.bottom * 12 / 170, 1);
+    const Rect icon = dialog.ItemRect(13);
+    EXPECT_EQ(std::pair(icon.right - icon.left, icon.bottom - icon.top), std::pair(32, 32));
     EXPECT_FALSE(dialog.HasItem(-1));
     EXPECT_FALSE(dialog.HasItem(999));
 }
