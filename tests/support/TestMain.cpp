@@ -8,6 +8,8 @@
 int main(int argc, char** argv) {
     // Run from a shell without CTest, tests still need no display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("KALV_SOURCE_DIR", KALV_SOURCE_DIR, 0);
+    setenv("KALV_BINARY_DIR", KALV_BINARY_DIR, 0);
     testing::InitGoogleTest(&argc, argv);
     platform::EnsureQtApplication(argc, argv);
     return RUN_ALL_TESTS();
