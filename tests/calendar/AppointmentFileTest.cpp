@@ -270,6 +270,20 @@ TEST_F(AppointmentFileTest, LongNotesTakeWholeBlocks) {
     EXPECT_EQ(store.At(0).notesBlocks, 2);
 }
 
+TEST_F(AppointmentFileTest, ReadingAFileStopsRightBehindItsEndByte) {
+    store.InsertSorted(Sample(1));
+    const std::string own = Written();
+    const std::string path = dir.File("pair.kvd");
+    testsupport::WriteWholeFile(path, own + "kva the address half");
+    platform::File file =
+        platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+    ASSERT_EQ(file.Seek(100, platform::SeekFrom::Begin), 100);
+    ASSERT_TRUE(store.Read(file)) << "read from its start wherever the file stands";
+    EXPECT_EQ(store.Count(), 1);
+    EXPECT_EQ(file.Tell(), static_cast<long>(own.size()))
+        << "where the address half of a combined file begins";
+}
+
 TEST_F(AppointmentFileTest, DbaseExportIsReadByDbfreadWithTheFieldsOfTheFormat) {
     if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) {
         GTEST_SKIP() << "python3-dbfread is not installed (make.sh installs it)";
