@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -78,8 +79,10 @@ bool IsTextRow(int row) {
     return row <= kLastTextRow || row == kSortRow;
 }
 
-std::span<char> TextFieldOfRow(AdressSatz& record, int row) {
-    return TextFields(record)[row == kSortRow ? kSortTextField : static_cast<std::size_t>(row)];
+using TextSpans = std::array<std::span<char>, kAdressTextFelder>;
+
+std::span<char> TextFieldOfRow(const TextSpans& texts, int row) {
+    return texts[row == kSortRow ? kSortTextField : static_cast<std::size_t>(row)];
 }
 
 // Telephone and network numbers go into dBase files as they are, every other text in the OEM character set;
@@ -146,14 +149,14 @@ void SplitPostalCode(AdressSatz& record) {
 
 // Address numbers must be unique, since appointments link to them; a zero or a number given twice gets the
 // lowest number that is still free.
-void MakeIdsUnique(std::vector<AdressSatz>& records) {
+void MakeIdsUnique(std::vector<std::unique_ptr<AdressSatz>>& records) {
     std::bitset<65536> used;
     std::vector<AdressSatz*> renumber;
-    for (AdressSatz& record : records) {
-        if (record.Id == 0 || used.test(record.Id))
-            renumber.push_back(&record);
+    for (const auto& record : records) {
+        if (record->Id == 0 || used.test(record->Id))
+            renumber.push_back(record.get());
         else
-            used.set(record.Id);
+            used.set(record->Id);
     }
     std::size_t candidate = 1;
     for (AdressSatz* record : renumber) {
@@ -172,6 +175,19 @@ std::string PartialReadText(std::size_t read) {
         "verwenden Sie eine Sicherheitskopie.");
 }
 
+// The length of a text without its trailing blanks and tabs. The fields of a file are mostly padding, so
+// blanks are passed over eight at a time.
+std::size_t TrimmedLength(const char* text, std::size_t length) {
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+    std::uint64_t word = 0;
+    while (length >= sizeof word &&
+           (std::memcpy(&word, text + length - sizeof word, sizeof word), word == kEightBlanks))
+        length -= sizeof word;
+    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t'))
+        --length;
+    return length;
+}
+
 enum class Format { Own, Dbase, Untagged };
 
 } // namespace
@@ -188,14 +204,15 @@ private:
     bool AcceptPassword(const FirstBlock& first);
     bool ReadHeader(const FirstBlock& first);
     bool Plausible() const;
-    bool ReadRecords(std::vector<AdressSatz>& records);
+    bool ReadRecords(std::vector<std::unique_ptr<AdressSatz>>& records);
     bool ReadRecord(AdressSatz& record);
-    bool ReadField(AdressSatz& record, const DbfFieldDef& field, int row);
-    bool ReadText(AdressSatz& record, const DbfFieldDef& field, int row);
+    bool ReadField(AdressSatz& record, const TextSpans& texts, const DbfFieldDef& field, int row);
+    bool ReadText(AdressSatz& record, std::span<char> destination, const DbfFieldDef& field, int row);
     bool ReadInlineNotes(AdressSatz& record, const DbfFieldDef& field);
     bool ReadNumber(AdressSatz& record, const DbfFieldDef& field, int row);
     bool ReadNotesBlock(AdressSatz& record, long blocks);
-    void AdjustText(char* text, char type, bool heldAsOem) const;
+    // Cuts the trailing blanks of a text field and converts a dBase text; the length that is left.
+    std::size_t AdjustText(char* text, std::size_t size, char type, bool heldAsOem) const;
     void CompleteRecord(AdressSatz& record, std::size_t index) const;
     bool Reject();
 
@@ -228,7 +245,7 @@ bool AddressFileReader::Read() {
     if (table_.tooMany)
         ShowBox(kTextTooManyFields, kCaptionAttention, platform::MB_ICONWARNING);
 
-    std::vector<AdressSatz> records;
+    std::vector<std::unique_ptr<AdressSatz>> records;
     try {
         const bool complete = ReadRecords(records);
         MakeIdsUnique(records);
@@ -320,63 +337,71 @@ bool AddressFileReader::Plausible() const {
            std::any_of(rows_.begin(), rows_.end(), [](int row) { return row >= 0; });
 }
 
-bool AddressFileReader::ReadRecords(std::vector<AdressSatz>& records) {
+bool AddressFileReader::ReadRecords(std::vector<std::unique_ptr<AdressSatz>>& records) {
     const bool tooMany = count_ > ClsAdrListe::kMaxCount;
     const long toRead = std::min<long>(count_, ClsAdrListe::kMaxCount);
     // Reserve no more than the data can hold, whatever the header claims.
     records.reserve(static_cast<std::size_t>(std::min<long>(toRead, input_.Remaining() / 64 + 1)));
+    auto record = std::make_unique<AdressSatz>();
     for (long k = 0; k < toRead; ++k) {
         unsigned char mark = 0;
-        AdressSatz record;
         if (format_ == Format::Dbase)
-            record.Id = static_cast<std::uint16_t>(records.size() + 1);
-        if (!input_.ReadByte(mark) || !ReadRecord(record))
+            record->Id = static_cast<std::uint16_t>(records.size() + 1);
+        if (!input_.ReadByte(mark) || !ReadRecord(*record))
             return false;
         // A dBase program marks a removed record with '*' and leaves it in the file.
-        if (mark == '*')
+        if (mark == '*') {
+            *record = {};
             continue;
-        CompleteRecord(record, records.size());
+        }
+        CompleteRecord(*record, records.size());
         records.push_back(std::move(record));
+        record = std::make_unique<AdressSatz>();
     }
     return !tooMany;
 }
 
 bool AddressFileReader::ReadRecord(AdressSatz& record) {
     notesInBlock_ = false;
+    const TextSpans texts = TextFields(record);
     for (std::size_t i = 0; i < table_.fields.size(); ++i) {
-        if (!ReadField(record, table_.fields[i], rows_[i]))
+        if (!ReadField(record, texts, table_.fields[i], rows_[i]))
             return false;
     }
     return true;
 }
 
-bool AddressFileReader::ReadField(AdressSatz& record, const DbfFieldDef& field, int row) {
+bool AddressFileReader::ReadField(AdressSatz& record, const TextSpans& texts, const DbfFieldDef& field,
+                                  int row) {
     const auto length = static_cast<std::size_t>(field.length);
     if (row < 0)
         return input_.Skip(length);
     if (IsTextRow(row))
-        return ReadText(record, field, row);
+        return ReadText(record, TextFieldOfRow(texts, row), field, row);
     if (row == kBemerkRow)
         return notesInBlock_ || ReadInlineNotes(record, field);
     return ReadNumber(record, field, row);
 }
 
-void AddressFileReader::AdjustText(char* text, char type, bool heldAsOem) const {
+std::size_t AddressFileReader::AdjustText(char* text, std::size_t size, char type, bool heldAsOem) const {
+    std::size_t length = strnlen(text, size);
     if (type != 'C')
-        return;
-    recordfile::CutTrailingBlanks(text);
+        return length;
+    length = TrimmedLength(text, length);
+    text[length] = '\0';
     if (format_ == Format::Dbase && heldAsOem)
-        recordfile::OemTextToAnsi(text);
+        platform::OemToAnsi(text, text, length);
+    return length;
 }
 
-bool AddressFileReader::ReadText(AdressSatz& record, const DbfFieldDef& field, int row) {
-    const std::span<char> destination = TextFieldOfRow(record, row);
+bool AddressFileReader::ReadText(AdressSatz& record, std::span<char> destination, const DbfFieldDef& field,
+                                 int row) {
     const auto keep = static_cast<std::size_t>(AdressFelder[static_cast<std::size_t>(row)].length);
     if (!recordfile::ReadFieldText(input_, destination.data(), keep, static_cast<std::size_t>(field.length)))
         return false;
-    AdjustText(destination.data(), field.type, HeldAsOem(row));
+    const std::size_t length = AdjustText(destination.data(), keep, field.type, HeldAsOem(row));
     // Nothing of the file's padding stays behind the text.
-    SetFieldText(destination, FieldText(destination));
+    std::fill(destination.begin() + static_cast<std::ptrdiff_t>(length), destination.end(), '\0');
     if (row == kOrtRow && field.type == 'C' && version_ < kVersionPlzOrtEnds)
         SplitPostalCode(record);
     return true;
@@ -387,8 +412,7 @@ bool AddressFileReader::ReadInlineNotes(AdressSatz& record, const DbfFieldDef& f
     if (!recordfile::ReadFieldText(input_, notes, AdressSatz::kInlineNotes,
                                    static_cast<std::size_t>(field.length)))
         return false;
-    AdjustText(notes, field.type, true);
-    record.Bemerk = notes;
+    record.Bemerk.assign(notes, AdjustText(notes, AdressSatz::kInlineNotes, field.type, true));
     return true;
 }
 
@@ -431,9 +455,7 @@ bool AddressFileReader::ReadNotesBlock(AdressSatz& record, long blocks) {
     std::string notes(static_cast<std::size_t>(blocks * kBlockUnit), '\0');
     if (!input_.Read(notes.data(), notes.size()))
         return false;
-    notes.resize(std::strlen(notes.c_str()));
-    recordfile::CutTrailingBlanks(notes.data());
-    notes.resize(std::strlen(notes.c_str()));
+    notes.resize(TrimmedLength(notes.data(), strnlen(notes.data(), notes.size())));
     record.Bemerk = std::move(notes);
     notesInBlock_ = true;
     return true;
@@ -470,34 +492,62 @@ bool ClsAdrListe::Read(platform::File& file, int kind) {
 
 namespace {
 
-void PutDate(RecordOutput& output, const AdressDatum& date) {
-    output.PutNumber(static_cast<unsigned>(std::clamp<int>(date.Jahr, 0, 9999)), 4);
-    output.PutNumber(date.Monat, 2);
-    output.PutNumber(date.Tag, 2);
-}
+// One record as it goes into the file, gathered in a buffer that serves every record of a file.
+class RecordLine {
+public:
+    void Start() {
+        line_.clear();
+        line_ += static_cast<char>(recordfile::kActiveRecord);
+    }
+    // The text cut to width and padded with blanks; converted to the OEM character set when asked.
+    void AddText(std::string_view text, std::size_t width, bool toOem = false) {
+        const std::size_t at = line_.size();
+        const std::size_t length = std::min(text.size(), width);
+        line_.append(text.data(), length);
+        if (toOem)
+            platform::AnsiToOem(line_.data() + at, line_.data() + at, length);
+        line_.append(width - length, ' ');
+    }
+    // The decimal value with leading zeros, exactly width characters.
+    void AddNumber(unsigned value, std::size_t width) {
+        line_.append(width, '0');
+        for (std::size_t i = line_.size(); i > line_.size() - width && value != 0; --i, value /= 10)
+            line_[i - 1] = static_cast<char>('0' + value % 10);
+    }
+    void AddDate(const AdressDatum& date) {
+        AddNumber(static_cast<unsigned>(std::clamp<int>(date.Jahr, 0, 9999)), 4);
+        AddNumber(date.Monat, 2);
+        AddNumber(date.Tag, 2);
+    }
+    void WriteTo(RecordOutput& output) const { output.Put(line_.data(), line_.size()); }
 
-void PutRecord(RecordOutput& output, const AdressSatz& record, bool dBase) {
-    output.PutByte(recordfile::kActiveRecord);
+private:
+    std::string line_;
+};
+
+void PutRecord(RecordOutput& output, RecordLine& line, const AdressSatz& record, bool dBase) {
+    line.Start();
     const auto texts = TextFields(record);
     for (int row = 0; row <= kLastTextRow; ++row) {
         const auto width = static_cast<std::size_t>(AdressFelder[static_cast<std::size_t>(row)].length);
-        output.PutText(FieldText(texts[static_cast<std::size_t>(row)]), width, dBase && HeldAsOem(row));
+        line.AddText(FieldText(texts[static_cast<std::size_t>(row)]), width, dBase && HeldAsOem(row));
     }
-    PutDate(output, record.Datum1);
-    PutDate(output, record.Datum2);
-    output.PutText(FieldText(record.Sort), static_cast<std::size_t>(AdressFelder[kSortRow].length), dBase);
-    output.PutNumber(record.Id, 5);
-    output.PutNumber(record.Flags, 5);
+    line.AddDate(record.Datum1);
+    line.AddDate(record.Datum2);
+    line.AddText(FieldText(record.Sort), static_cast<std::size_t>(AdressFelder[kSortRow].length), dBase);
+    line.AddNumber(record.Id, 5);
+    line.AddNumber(record.Flags, 5);
     const std::string_view notes = std::string_view(record.Bemerk).substr(0, AdressSatz::kMaxNotes);
     if (dBase) {
-        output.PutNumber(0, 3);
-        output.PutText(notes.substr(0, kDbaseNotesLength), kDbaseNotesLength, true);
-        return;
+        line.AddNumber(0, 3);
+        line.AddText(notes.substr(0, kDbaseNotesLength), kDbaseNotesLength, true);
+    } else {
+        const int blocks = BlocksFor(notes.size());
+        line.AddNumber(static_cast<unsigned>(blocks), 3);
+        line.AddText(notes,
+                     blocks == 0 ? AdressSatz::kInlineNotes : static_cast<std::size_t>(blocks * kBlockUnit));
     }
-    const int blocks = BlocksFor(notes.size());
-    output.PutNumber(static_cast<unsigned>(blocks), 3);
-    output.PutText(notes,
-                   blocks == 0 ? AdressSatz::kInlineNotes : static_cast<std::size_t>(blocks * kBlockUnit));
+    line.WriteTo(output);
 }
 
 } // namespace
@@ -521,8 +571,9 @@ bool ClsAdrListe::Write(platform::File& file, bool dBase, bool writeEvenWhenEmpt
     for (const DbfFieldDef& field : AdressFelder)
         output.PutDescriptor(field, rule);
     output.PutByte(recordfile::kHeaderTerminator);
+    RecordLine line;
     for (int i = 0; i < count_; ++i)
-        PutRecord(output, slots_[static_cast<std::size_t>(i)], dBase);
+        PutRecord(output, line, Slot(i), dBase);
     output.PutByte(recordfile::kEndOfData);
     // The file buffers what it is given, so a full disk shows only when the data goes out.
     const bool written = output.Finish() && atStart && file.Flush();

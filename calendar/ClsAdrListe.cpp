@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bitset>
+#include <memory>
 #include <new>
 
 ClsAdrListe AdressListe;
@@ -35,7 +36,9 @@ void AppendPart(std::string& line, std::string_view part) {
 
 } // namespace
 
-ClsAdrListe::ClsAdrListe() = default;
+ClsAdrListe::ClsAdrListe() {
+    slots_.push_back(std::make_unique<AdressSatz>());
+}
 
 ClsAdrListe::~ClsAdrListe() {
     Clear();
@@ -43,9 +46,9 @@ ClsAdrListe::~ClsAdrListe() {
 
 bool ClsAdrListe::InitEmpty() {
     try {
-        std::vector<AdressSatz> slots;
+        std::vector<std::unique_ptr<AdressSatz>> slots;
         slots.reserve(kFirstSlots);
-        slots.emplace_back();
+        slots.push_back(std::make_unique<AdressSatz>());
         slots_ = std::move(slots);
     } catch (const std::bad_alloc&) {
         ShowNoMemory();
@@ -66,7 +69,7 @@ void ClsAdrListe::Clear() {
         return;
     slots_.clear();
     slots_.shrink_to_fit();
-    slots_.emplace_back();
+    slots_.push_back(std::make_unique<AdressSatz>());
     hasBlock_ = false;
     cursor_ = 0;
     count_ = 0;
@@ -76,10 +79,8 @@ void ClsAdrListe::Clear() {
 }
 
 AdressSatz* ClsAdrListe::First() {
-    if (slots_.empty())
-        slots_.emplace_back();
     cursor_ = 0;
-    return &slots_[0];
+    return Current();
 }
 
 AdressSatz* ClsAdrListe::Next() {
@@ -89,15 +90,17 @@ AdressSatz* ClsAdrListe::Next() {
 }
 
 AdressSatz* ClsAdrListe::Current() {
-    if (slots_.empty())
-        slots_.emplace_back();
-    return &slots_[static_cast<std::size_t>(cursor_)];
+    return slots_[static_cast<std::size_t>(cursor_)].get();
 }
 
 int ClsAdrListe::IndexOf(const AdressSatz* record) const {
-    if (record == nullptr || slots_.empty() || record < slots_.data() || record > &slots_.back())
+    if (record == nullptr)
         return -1;
-    return static_cast<int>(record - slots_.data());
+    if (record == slots_[static_cast<std::size_t>(cursor_)].get())
+        return cursor_;
+    const auto found = std::find_if(slots_.begin(), slots_.end(),
+                                    [record](const auto& slot) { return slot.get() == record; });
+    return found == slots_.end() ? -1 : static_cast<int>(found - slots_.begin());
 }
 
 void ClsAdrListe::SetCursor(const AdressSatz* record) {
@@ -135,8 +138,12 @@ bool ClsAdrListe::Grow() {
         return false;
     }
     const int newCapacity = std::min(capacity_ + kGrowth, kMaxCount);
+    // The capacity grows by the fixed step, but the memory behind it at least doubles, so that filling a
+    // store one address at a time does not copy it again every 50 addresses.
+    const std::size_t slots = static_cast<std::size_t>(newCapacity) + 1;
     try {
-        slots_.reserve(static_cast<std::size_t>(newCapacity) + 1);
+        if (slots_.capacity() < slots)
+            slots_.reserve(std::max(slots, 2 * slots_.capacity()));
     } catch (const std::bad_alloc&) {
         ShowNoMemory();
         return false;
@@ -153,9 +160,7 @@ bool ClsAdrListe::InsertAtCursor(const AdressSatz& record) {
         SetFieldText(copy.Sort, DefaultSortKey(copy));
     if (count_ >= capacity_ && !Grow())
         return false;
-    if (slots_.empty())
-        slots_.emplace_back();
-    slots_.insert(slots_.begin() + cursor_, std::move(copy));
+    slots_.insert(slots_.begin() + cursor_, std::make_unique<AdressSatz>(std::move(copy)));
     ++count_;
     modified_ = true;
     NoteOrderAround(cursor_);
@@ -165,29 +170,24 @@ bool ClsAdrListe::InsertAtCursor(const AdressSatz& record) {
 void ClsAdrListe::NoteOrderAround(int index) {
     if (!inKeyOrder_)
         return;
-    const std::string_view key = SortKey(slots_[static_cast<std::size_t>(index)]);
-    const bool afterPrevious =
-        index == 0 || platform::CompareAnsi(SortKey(slots_[static_cast<std::size_t>(index) - 1]), key) <= 0;
-    const bool beforeNext =
-        index + 1 >= count_ ||
-        platform::CompareAnsi(key, SortKey(slots_[static_cast<std::size_t>(index) + 1])) <= 0;
+    const std::string_view key = SortKey(Slot(index));
+    const bool afterPrevious = index == 0 || platform::CompareAnsi(SortKey(Slot(index - 1)), key) <= 0;
+    const bool beforeNext = index + 1 >= count_ || platform::CompareAnsi(key, SortKey(Slot(index + 1))) <= 0;
     inKeyOrder_ = afterPrevious && beforeNext;
 }
 
 int ClsAdrListe::SortedPosition(std::string_view key) const {
-    const auto begin = slots_.begin();
-    const auto end = begin + count_;
     if (inKeyOrder_) {
-        return static_cast<int>(std::upper_bound(begin, end, key,
-                                                 [](std::string_view k, const AdressSatz& r) {
-                                                     return platform::CompareAnsi(k, SortKey(r)) < 0;
-                                                 }) -
-                                begin);
+        const auto begin = slots_.begin();
+        const auto after =
+            std::upper_bound(begin, begin + count_, key, [](std::string_view k, const auto& slot) {
+                return platform::CompareAnsi(k, SortKey(*slot)) < 0;
+            });
+        return static_cast<int>(after - begin);
     }
     // Records out of order: the first one with a greater key, as a walk from the first record finds it.
     int steps = 0;
-    while (steps < count_ &&
-           platform::CompareAnsi(key, SortKey(slots_[static_cast<std::size_t>(steps)])) >= 0)
+    while (steps < count_ && platform::CompareAnsi(key, SortKey(Slot(steps))) >= 0)
         ++steps;
     return steps;
 }
@@ -206,7 +206,7 @@ std::uint16_t ClsAdrListe::NewId() const {
         return 1;
     std::bitset<65536> used;
     for (int i = 0; i < count_; ++i)
-        used.set(slots_[static_cast<std::size_t>(i)].Id);
+        used.set(Slot(i).Id);
     std::size_t candidate = 2;
     while (candidate < used.size() && used.test(candidate))
         ++candidate;
@@ -228,11 +228,11 @@ std::string ClsAdrListe::Summary(const AdressSatz& record, bool longForm) {
     return line;
 }
 
-void ClsAdrListe::TakeRecords(std::vector<AdressSatz> records, int version, bool modified) {
+void ClsAdrListe::TakeRecords(std::vector<std::unique_ptr<AdressSatz>> records, int version, bool modified) {
     count_ = static_cast<int>(records.size());
     capacity_ = std::min(count_ + kGrowth, kMaxCount);
     records.reserve(static_cast<std::size_t>(capacity_) + 1);
-    records.emplace_back();
+    records.push_back(std::make_unique<AdressSatz>());
     slots_ = std::move(records);
     hasBlock_ = true;
     cursor_ = 0;
@@ -241,8 +241,7 @@ void ClsAdrListe::TakeRecords(std::vector<AdressSatz> records, int version, bool
     modified_ = modified;
     inKeyOrder_ = true;
     for (int i = 1; i < count_ && inKeyOrder_; ++i)
-        inKeyOrder_ = platform::CompareAnsi(SortKey(slots_[static_cast<std::size_t>(i) - 1]),
-                                            SortKey(slots_[static_cast<std::size_t>(i)])) <= 0;
+        inKeyOrder_ = platform::CompareAnsi(SortKey(Slot(i - 1)), SortKey(Slot(i))) <= 0;
 }
 
 bool GroupMatches(std::uint16_t recordGroups, std::uint16_t groupMask) {

@@ -4,6 +4,7 @@
 #include "calendar/FileKind.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,8 @@ namespace recordfile {
 class RecordInput;
 }
 
-// The address book: addresses in slots of one block, a zero record behind the last, a cursor and a stack of
-// saved cursors. Record pointers stay valid until the next insertion that makes the block grow.
+// The address book: addresses in slots, a zero record behind the last, a cursor and a stack of saved cursors.
+// A record pointer stays valid while its record is in the store.
 class ClsAdrListe {
 public:
     static constexpr int kFirstSlots = 64;
@@ -52,7 +53,7 @@ public:
     int Capacity() const { return capacity_; }
     bool HasBlock() const { return hasBlock_; }
     int Version() const { return version_; }
-    const AdressSatz& At(int index) const { return slots_[static_cast<std::size_t>(index)]; }
+    const AdressSatz& At(int index) const { return Slot(index); }
 
     // 1 for an empty store, else the lowest number from 2 on that no address carries.
     std::uint16_t NewId() const;
@@ -73,9 +74,13 @@ private:
     bool Grow();
     int SortedPosition(std::string_view key) const;
     void NoteOrderAround(int index);
-    void TakeRecords(std::vector<AdressSatz> records, int version, bool modified);
+    void TakeRecords(std::vector<std::unique_ptr<AdressSatz>> records, int version, bool modified);
 
-    std::vector<AdressSatz> slots_; // count_ records, then the zero record
+    const AdressSatz& Slot(int index) const { return *slots_[static_cast<std::size_t>(index)]; }
+
+    // count_ records, then the zero record. Each record lives at its own address, so that inserting and
+    // removing move pointers rather than whole records, and a record pointer stays valid while it is stored.
+    std::vector<std::unique_ptr<AdressSatz>> slots_;
     int cursor_ = 0;
     std::vector<int> cursorStack_;
     int count_ = 0;

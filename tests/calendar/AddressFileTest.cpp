@@ -74,6 +74,13 @@ protected:
         return result;
     }
 
+    std::vector<AdressSatz> Records() const {
+        std::vector<AdressSatz> records;
+        for (int i = 0; i < store.Count(); ++i)
+            records.push_back(store.At(i));
+        return records;
+    }
+
     // Whatever came in, every address is reachable by a walk and the count matches the walk.
     void CheckStoreValid() {
         int walked = 0;
@@ -131,7 +138,7 @@ TEST_F(AddressFileTest, OwnFileRoundTripsByteForByte) {
     host.SetPasswords("", "geheim");
     const std::string first = Written(false);
     EXPECT_FALSE(store.IsModified());
-    std::vector<AdressSatz> before(&store.At(0), &store.At(0) + store.Count());
+    const std::vector<AdressSatz> before = Records();
 
     host.typed = "geheim";
     ASSERT_TRUE(ReadBytes(first));
@@ -175,7 +182,7 @@ TEST_F(AddressFileTest, DbaseExportAndImportKeepTheAddresses) {
     const std::size_t telefon = firstRecord + 34 * 4 + 19 * 2 + 39 * 3 + 3 + 5 + 33 + 5 + 6 + 19;
     EXPECT_EQ(dbf.substr(telefon, 12), Ansi("0221/12345 ü"));
 
-    std::vector<AdressSatz> before(&store.At(0), &store.At(0) + store.Count());
+    const std::vector<AdressSatz> before = Records();
     ASSERT_TRUE(ReadBytes(dbf));
     EXPECT_TRUE(store.IsModified());
     EXPECT_EQ(store.Version(), 601);
