@@ -214,7 +214,7 @@ const DialogTemplate* Dialog::Template() const {
 
 bool Dialog::Build() {
     if (IsCreated()) {
-        return dialog_->window != nullptr;
+        return dialog_->window != nullptr && dialog_->dialog.has_value();
     }
     auto decoded = LoadDialogTemplate(module_, templateId_);
     if (!decoded.dialog) {
@@ -664,10 +664,13 @@ bool MoveInGroup(Dialog& owner, Dialog::Native& native, int step) {
 
 QWidget* Dialog::MakeWidget() {
     auto& native = *dialog_;
-    const DialogTemplate& dialog = *native.dialog;
     QWidget* parentWidget = Parent() != nullptr ? Parent()->Widget() : nullptr;
     native.window = new DialogWindow(parentWidget);
     DialogWindow& window = *native.window;
+    if (!native.dialog) {
+        return native.window; // created as a plain window, past Execute and Create: an empty dialog
+    }
+    const DialogTemplate& dialog = *native.dialog;
     const QFont font = TemplateFont(dialog);
     window.setFont(font);
     native.units = BaseUnitsOf(font);

@@ -423,6 +423,9 @@ TEST(Dialog, AMissingTemplateFailsClearly) {
     EXPECT_NE(missing.Error().find("4242"), std::string::npos);
     EXPECT_FALSE(missing.Create());
     EXPECT_FALSE(missing.HasItem(10));
+    static_cast<Window&>(missing).Create();
+    EXPECT_FALSE(missing.HasItem(10));
+    EXPECT_EQ(missing.Execute(), -1);
     missing.SetItemText(10, "x");
     EXPECT_EQ(missing.AddString(10, "x"), LB_ERR);
 }
