@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,7 +78,7 @@ inline std::string_view FieldText(std::span<const char> field) {
 // bytes stay behind the text.
 inline void SetFieldText(std::span<char> field, std::string_view text) {
     const std::size_t length = std::min(text.size(), field.size() - 1);
-    std::memcpy(field.data(), text.data(), length);
+    std::copy_n(text.begin(), length, field.begin());
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(length), field.end(), '\0');
 }
 
