@@ -35,16 +35,23 @@ void BM_LoadLibraryAndEveryText(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLibraryAndEveryText)->Unit(benchmark::kMillisecond);
 
-// Budget: 50 ms from the command to a built dialog, for the largest templates.
-void BM_BuildDialog(benchmark::State& state) {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
+std::unique_ptr<platform::Module> StartWidgets(benchmark::State& state) {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::EnsureQtApplication(argc, argv);
-    const auto module = platform::Module::Load(LibraryPath());
+    auto module = platform::Module::Load(LibraryPath());
     if (module == nullptr) {
         state.SkipWithError("KALVLANG.DLL not built");
+    }
+    return module;
+}
+
+// Budget: 50 ms from the command to a built dialog, for the largest templates.
+void BM_BuildDialog(benchmark::State& state) {
+    const auto module = StartWidgets(state);
+    if (module == nullptr) {
         return;
     }
     const auto id = static_cast<unsigned>(state.range(0));
@@ -56,5 +63,28 @@ void BM_BuildDialog(benchmark::State& state) {
     state.SetLabel("template " + std::to_string(id) + ", budget 50 ms");
 }
 BENCHMARK(BM_BuildDialog)->Arg(2838)->Arg(4563)->Unit(benchmark::kMillisecond);
+
+// Budget: 200 ms to fill the appointment editor's list with a full file of 32,767 lines.
+void BM_FillAppointmentList(benchmark::State& state) {
+    const auto module = StartWidgets(state);
+    if (module == nullptr) {
+        return;
+    }
+    constexpr int kList = 120;
+    const auto lines = static_cast<int>(state.range(0));
+    platform::Dialog dialog(nullptr, *module, 2838);
+    dialog.Create();
+    for (auto _ : state) {
+        dialog.SetItemRedraw(kList, false);
+        dialog.ClearList(kList);
+        for (int i = 0; i < lines; ++i) {
+            dialog.AddString(kList, "24.12.1999\t18:00\tBescherung im Wohnzimmer " + std::to_string(i));
+            dialog.SetItemData(kList, i, i);
+        }
+        dialog.SetItemRedraw(kList, true);
+    }
+    state.SetLabel(std::to_string(lines) + " lines, budget 200 ms");
+}
+BENCHMARK(BM_FillAppointmentList)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -136,29 +136,6 @@ QAbstractButton* Button(const Control* control) {
     return control != nullptr ? qobject_cast<QAbstractButton*>(control->widget) : nullptr;
 }
 
-int SortedPosition(const QStringList& items, const QString& text) {
-    const std::string key = FromQt(text);
-    const auto at =
-        std::upper_bound(items.begin(), items.end(), key, [](const std::string& k, const QString& item) {
-            return CompareAnsi(k, FromQt(item)) < 0;
-        });
-    return static_cast<int>(at - items.begin());
-}
-
-QStringList ItemsOf(const Control* control) {
-    QStringList items;
-    if (auto* list = List(control)) {
-        for (int i = 0; i < list->count(); ++i) {
-            items.push_back(list->item(i)->text());
-        }
-    } else if (auto* combo = Combo(control)) {
-        for (int i = 0; i < combo->count(); ++i) {
-            items.push_back(combo->itemText(i));
-        }
-    }
-    return items;
-}
-
 int CountOf(const Control* control) {
     if (auto* list = List(control)) {
         return list->count();
@@ -167,6 +144,29 @@ int CountOf(const Control* control) {
         return combo->count();
     }
     return LB_ERR;
+}
+
+// The text of an item whose index the caller has checked.
+QString ItemText(const Control* control, int index) {
+    if (auto* list = List(control)) {
+        return list->item(index)->text();
+    }
+    return Combo(control)->itemText(index);
+}
+
+// Where a sorted list takes a new item: after every item that does not sort behind it.
+int SortedPosition(const Control* control, std::string_view text) {
+    int low = 0;
+    int high = CountOf(control);
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (CompareAnsi(text, FromQt(ItemText(control, middle))) < 0) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
 }
 
 QString EditText(const Control& control) {
@@ -186,6 +186,7 @@ QString EditText(const Control& control) {
 void PutEditText(Control& control, const QString& text) {
     if (auto* line = qobject_cast<QLineEdit*>(control.widget)) {
         line->setText(text);
+        line->setCursorPosition(0);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(control.widget)) {
         const QSignalBlocker blocker(area);
         QString plain = text;
@@ -793,6 +794,25 @@ void Dialog::SetItemTextLimit(int id, int limit) {
     }
 }
 
+void Dialog::ReplaceSelection(int id, std::string_view text) {
+    const Control* control = dialog_->Find(id);
+    if (control == nullptr) {
+        return;
+    }
+    QString inserted = ToQt(text);
+    if (auto* line = qobject_cast<QLineEdit*>(control->widget)) {
+        line->insert(inserted);
+    } else if (auto* area = qobject_cast<QPlainTextEdit*>(control->widget)) {
+        area->insertPlainText(inserted.replace("\r\n", "\n"));
+    }
+}
+
+void Dialog::SetItemRedraw(int id, bool redraw) {
+    if (const Control* control = dialog_->Find(id)) {
+        control->widget->setUpdatesEnabled(redraw);
+    }
+}
+
 int Dialog::GetCheck(int id) const {
     const auto* button = Button(dialog_->Find(id));
     return button != nullptr && button->isChecked() ? BF_CHECKED : BF_UNCHECKED;
@@ -857,10 +877,8 @@ int Dialog::AddString(int id, std::string_view text) {
     if (control == nullptr || CountOf(control) == LB_ERR) {
         return LB_ERR;
     }
-    const QString item = ToQt(text);
-    const int at =
-        control->item->Has(ControlStyle::Sort) ? SortedPosition(ItemsOf(control), item) : CountOf(control);
-    return InsertString(id, at, text);
+    const bool sorted = control->item->Has(ControlStyle::Sort);
+    return InsertString(id, sorted ? SortedPosition(control, text) : CountOf(control), text);
 }
 
 int Dialog::InsertString(int id, int index, std::string_view text) {
@@ -919,10 +937,7 @@ std::string Dialog::GetString(int id, int index) const {
     if (index < 0 || index >= CountOf(control)) {
         return {};
     }
-    if (auto* list = List(control)) {
-        return FromQt(list->item(index)->text());
-    }
-    return FromQt(Combo(control)->itemText(index));
+    return FromQt(ItemText(control, index));
 }
 
 int Dialog::GetSelIndex(int id) const {

@@ -77,6 +77,10 @@ public:
     std::string GetItemText(int id, int maxChars) const override;
     void SetItemText(int id, std::string_view text) override;
     void SetItemTextLimit(int id, int limit);
+    // Puts text in place of an edit's selection, at its caret when nothing is selected; it reports EN_CHANGE.
+    void ReplaceSelection(int id, std::string_view text);
+    // Off: the control is not redrawn while the program fills it; on again repaints it.
+    void SetItemRedraw(int id, bool redraw);
     int GetCheck(int id) const;
     void SetCheck(int id, int state);
     // Checks checkedId and clears every other radio button whose id lies from firstId to lastId.

@@ -181,6 +181,23 @@ TEST(Dialog, EditLimitsStopTypingButNotTheProgram) {
     EXPECT_EQ(dialog.GetItemText(kMultiline, 255), "eins\r\nzwei");
 }
 
+TEST(Dialog, ReplacesTheSelectionAtTheCaret) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    // As in the system's edits, the program's text leaves the caret in front.
+    dialog.SetItemText(kMultiline, "Herr Name");
+    dialog.events.clear();
+    dialog.ReplaceSelection(kMultiline, "\r\n");
+    dialog.ReplaceSelection(kMultiline, "\xABOrt\xBB ");
+    EXPECT_EQ(dialog.GetItemText(kMultiline, 255), "\r\n\xABOrt\xBB Herr Name");
+    EXPECT_EQ(dialog.events.size(), 2u);
+    dialog.ReplaceSelection(kLimitedEdit, "12");
+    EXPECT_EQ(dialog.GetItemText(kLimitedEdit, 255), "Start");
+    dialog.SetItemText(kLimitedEdit, "ab");
+    dialog.ReplaceSelection(kLimitedEdit, "12");
+    EXPECT_EQ(dialog.GetItemText(kLimitedEdit, 255), "12ab");
+}
+
 TEST(Dialog, ListsKeepSortOrderItemDataAndSelection) {
     RecordingDialog dialog;
     ASSERT_TRUE(dialog.Create());
