@@ -345,7 +345,6 @@ bool ClsListe::ReserveForLoading(std::size_t records) {
         return false;
     }
     capacity_ = static_cast<int>(slots);
-    hasBlock_ = true;
     return true;
 }
 

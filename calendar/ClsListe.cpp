@@ -123,7 +123,6 @@ ClsListe::~ClsListe() {
 bool ClsListe::InitEmpty() {
     Clear();
     capacity_ = kInitialCapacity;
-    hasBlock_ = true;
     return true;
 }
 
@@ -132,7 +131,6 @@ void ClsListe::Clear() {
     capacity_ = 0;
     cursor_ = 0;
     modified_ = false;
-    hasBlock_ = false;
 }
 
 TerminSatz& ClsListe::First() {
@@ -197,7 +195,6 @@ bool ClsListe::HasRoomForOneMore() {
     // Positions are indices, so the cursor and the saved cursors keep denoting their records as it grows.
     if (Count() + 1 >= capacity_) {
         capacity_ = std::max(capacity_, 0) + kGrowth;
-        hasBlock_ = true;
     }
     return true;
 }

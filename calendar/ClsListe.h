@@ -30,9 +30,9 @@ public:
     ClsListe(const ClsListe&) = delete;
     ClsListe& operator=(const ClsListe&) = delete;
 
-    // An empty store with room for 64 records; false (and text 1106) when there is no memory.
+    // An empty store, whose capacity figure starts at 63 and grows by 50; memory is taken as records come.
     bool InitEmpty();
-    // Drops every record; the store has no room until InitEmpty or Read.
+    // Drops every record; Capacity() is 0 until InitEmpty or Read.
     void Clear();
 
     TerminSatz& First();
@@ -67,6 +67,7 @@ public:
     RecordPos NextMatch(TerminSatz& buffer, bool dayOnly, bool visibleOnly);
     // True when the new appointment overlaps a shown one and the user refuses it. The record at exclude (the
     // one being edited) takes no part. A TF_NO_END appointment is a moment: its stored end time is not used.
+    // Members of yearly series hold a step in their end date, so they are not asked about.
     bool CheckOverlap(const TerminSatz& record, RecordPos exclude = kNoRecord);
 
     void SetModified() { modified_ = true; }
@@ -119,7 +120,6 @@ private:
     int depth_ = 0;
     bool loading_ = false;
     bool modified_ = false;
-    bool hasBlock_ = false;
     std::size_t announced_ = 0; // records that the file being read announces
     bool readFailed_ = false;   // a field of the record being read ran past the data
     recordfile::FieldLookup fieldLookup_;
