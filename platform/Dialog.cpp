@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -583,6 +584,8 @@ private:
         combo->setEditable(item.kind == ControlKind::DropDown);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->onDropDown = [link = link_, id] { link.Send(id, CBN_DROPDOWN); };
+        QObject::connect(combo, &QComboBox::activated, combo,
+                         [link = link_, id] { link.Send(id, CBN_SELENDOK); });
         QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
                          [link = link_, id] { link.Send(id, CBN_SELCHANGE); });
         if (combo->isEditable()) {
@@ -1077,6 +1080,36 @@ void Dialog::ChooseItem(int id, int index) {
         list->setCurrentRow(index);
     } else if (auto* combo = Combo(control)) {
         combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+}
+
+void Dialog::RightClickItem(int id, Point inItem) {
+    const Control* control = dialog_->Find(id);
+    if (control == nullptr || !control->widget->isEnabled()) {
+        return;
+    }
+    const QPointF local(inItem.x, inItem.y);
+    QMouseEvent press(QEvent::MouseButtonPress, local, control->widget->mapToGlobal(local), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(control->widget, &press);
+}
+
+void Dialog::OnItemRightClick(int id, RightClickHandler handler) {
+    const Control* control = dialog_->Find(id);
+    if (control == nullptr) {
+        return;
+    }
+    auto* watcher = new ControlWatcher(control->widget);
+    watcher->onRightClick = [handler = std::move(handler)](QPoint global) {
+        handler(Point{global.x(), global.y()});
+    };
+    control->widget->installEventFilter(watcher);
+}
+
+void Dialog::MoveTo(Point screen) {
+    if (dialog_->window) {
+        dialog_->window->move(screen.x, screen.y);
     }
 }
 

@@ -31,6 +31,7 @@ constexpr unsigned CBN_SETFOCUS = 3;
 constexpr unsigned CBN_KILLFOCUS = 4;
 constexpr unsigned CBN_EDITCHANGE = 5;
 constexpr unsigned CBN_DROPDOWN = 7;
+constexpr unsigned CBN_SELENDOK = 9;
 
 constexpr int LB_ERR = -1;
 constexpr int CB_ERR = -1;
@@ -112,7 +113,8 @@ public:
     // What a user does, for the modal driver and tests: each notifies as the user's action would.
     void ClickItem(int id);
     void TypeItemText(int id, std::string_view text);
-    void ChooseItem(int id, int index);
+    void ChooseItem(int id, int index); // a combo box then reports CBN_SELCHANGE and CBN_SELENDOK
+    void RightClickItem(int id, Point inItem);
     void DoubleClickItem(int id, int index);
     void PressEnter();
     void PressEscape();
@@ -125,6 +127,12 @@ public:
     using ItemPainter = std::function<void(DeviceContext& dc, const Rect& area)>;
     void SetItemPainter(int id, ItemPainter painter);
     void InvalidateItem(int id);
+
+    // A right mouse click on the control, with the point on the screen; the control then handles it as usual.
+    using RightClickHandler = std::function<void(Point screen)>;
+    void OnItemRightClick(int id, RightClickHandler handler);
+    // Places the dialog's top-left corner at a point of the screen, keeping its size.
+    void MoveTo(Point screen);
 
     // The layer's widgets behind the dialog.
     struct Native;

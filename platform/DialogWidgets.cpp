@@ -197,6 +197,11 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && onFocus) {
         onFocus(event->type() == QEvent::FocusIn);
+    } else if (event->type() == QEvent::MouseButtonPress && onRightClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            onRightClick(mouse->globalPosition().toPoint());
+        }
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (onEnter && IsEnter(key)) {

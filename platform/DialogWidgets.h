@@ -114,14 +114,15 @@ private:
     std::vector<int> stops_;
 };
 
-// Calls back on focus changes, on Enter (a multi-line edit that does not want it) and on arrow keys
-// (buttons, which move among their group: -1 back, +1 on; true when handled).
+// Calls back on focus changes, on Enter (a multi-line edit that does not want it), on arrow keys (buttons,
+// which move among their group: -1 back, +1 on; true when handled) and on a right click.
 class ControlWatcher : public QObject {
 public:
     explicit ControlWatcher(QObject* parent) : QObject(parent) {}
     std::function<void(bool gained)> onFocus;
     std::function<void()> onEnter;
     std::function<bool(int step)> onArrow;
+    std::function<void(QPoint global)> onRightClick;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -46,6 +46,7 @@ public:
                  {kList, LBN_SELCHANGE},
                  {kList, LBN_DBLCLK},
                  {kDropList, CBN_SELCHANGE},
+                 {kDropList, CBN_SELENDOK},
                  {kDropEdit, CBN_EDITCHANGE},
              }) {
             OnNotify(control, code, [this, control, code] { events.push_back({control, code}); });
@@ -53,6 +54,9 @@ public:
     }
     bool CanClose() override { return allowClose; }
     void Handle(unsigned id, std::function<void()> handler) { OnCommand(id, std::move(handler)); }
+    void Notifies(int id, unsigned code, std::function<void()> handler) {
+        OnNotify(id, code, std::move(handler));
+    }
 
     std::vector<std::pair<int, unsigned>> events;
     bool allowClose = true;
@@ -132,6 +136,7 @@ TEST(Dialog, NotifiesAsTheSystemsControlsDo) {
                                      {kList, LBN_SELCHANGE},
                                      {kList, LBN_DBLCLK},
                                      {kDropList, CBN_SELCHANGE},
+                                     {kDropList, CBN_SELENDOK},
                                      {kDropEdit, CBN_EDITCHANGE}}));
     EXPECT_EQ(dialog.GetCheck(kAutoCheck), BF_UNCHECKED);
 }
@@ -367,6 +372,36 @@ TEST(Dialog, EndsWhileItIsSetUp) {
     EndsWhileSettingUp modeless;
     EXPECT_TRUE(modeless.Create());
     EXPECT_FALSE(modeless.IsVisible());
+}
+
+TEST(Dialog, EditsReportTheirFocus) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    std::vector<unsigned> codes;
+    for (unsigned code : {EN_SETFOCUS, EN_KILLFOCUS}) {
+        dialog.Notifies(kLimitedEdit, code, [&codes, code] { codes.push_back(code); });
+    }
+    dialog.Widget()->activateWindow();
+    QApplication::processEvents();
+    codes.clear();
+    dialog.SetFocusItem(kLimitedEdit);
+    dialog.SetFocusItem(kPassword);
+    EXPECT_EQ(codes, (std::vector<unsigned>{EN_SETFOCUS, EN_KILLFOCUS}));
+}
+
+TEST(Dialog, ReportsARightClickAtItsScreenPoint) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.MoveTo({100, 50});
+    std::vector<Point> clicks;
+    dialog.OnItemRightClick(kPlainCheck, [&clicks](Point screen) { clicks.push_back(screen); });
+    dialog.RightClickItem(kPlainCheck, {3, 4});
+    dialog.RightClickItem(kAutoCheck, {3, 4});
+    ASSERT_EQ(clicks.size(), 1u);
+    const Rect place = dialog.ItemRect(kPlainCheck);
+    const QPoint client = dialog.Widget()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(clicks[0], (Point{client.x() + place.left + 3, client.y() + place.top + 4}));
+    EXPECT_EQ(dialog.GetCheck(kPlainCheck), BF_UNCHECKED);
 }
 
 TEST(Dialog, EnterWithoutADefaultButtonSendsOk) {
