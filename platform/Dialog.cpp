@@ -92,7 +92,11 @@ struct Dialog::Native {
     bool closing = false; // the dialog object is going away: no notification at all
     bool focusSet = false;
 
+    // Nothing once the window is gone (a parent window deleted first takes its dialogs along).
     Control* Find(int id) {
+        if (!window) {
+            return nullptr;
+        }
         const auto found = std::find_if(controls.begin(), controls.end(),
                                         [id](const Control& c) { return c.item->id == id && id != -1; });
         return found == controls.end() ? nullptr : &*found;
@@ -100,6 +104,9 @@ struct Dialog::Native {
     const Control* Find(int id) const { return const_cast<Native*>(this)->Find(id); }
 
     Control* Holding(const QWidget* widget) {
+        if (!window) {
+            return nullptr;
+        }
         for (auto& control : controls) {
             if (widget != nullptr && (control.widget == widget || control.widget->isAncestorOf(widget))) {
                 return &control;
@@ -828,6 +835,9 @@ void Dialog::SetCheck(int id, int state) {
 }
 
 void Dialog::CheckRadioButton(int firstId, int lastId, int checkedId) {
+    if (!dialog_->window) {
+        return;
+    }
     for (auto& control : dialog_->controls) {
         const int id = control.item->id;
         if (IsRadio(control.item->kind) && id >= firstId && id <= lastId) {

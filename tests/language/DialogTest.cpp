@@ -469,6 +469,20 @@ TEST(ModalDriver, WorksExpectedDialogsAndFailsOnOthers) {
     EXPECT_EQ(driver.Shown(), (std::vector<unsigned>{kAllKinds, kAllKinds, 101}));
 }
 
+TEST(Dialog, OutlivingItsParentWindowIsHarmless) {
+    auto parent = std::make_unique<Window>();
+    parent->Create();
+    Dialog dialog(parent.get(), TestLibrary(), kAllKinds);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.HasItem(kLimitedEdit));
+    parent.reset();
+    EXPECT_FALSE(dialog.HasItem(kLimitedEdit));
+    dialog.SetItemText(kLimitedEdit, "x");
+    dialog.CheckRadioButton(kAutoRadio1, kPlainRadio, kAutoRadio1);
+    dialog.PressEnter();
+    EXPECT_EQ(dialog.GetItemText(kLimitedEdit, 255), "");
+}
+
 TEST(Dialog, AMissingTemplateFailsClearly) {
     Dialog missing(nullptr, TestLibrary(), 4242);
     EXPECT_EQ(missing.Execute(), -1);
