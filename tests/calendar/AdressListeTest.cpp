@@ -1,9 +1,13 @@
 #include "calendar/ClsAdrListe.h"
 
+#include "LanguageGuard.h"
+#include "platform/Charset.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageBoxScript.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -157,6 +161,26 @@ TEST_F(AdressListeTest, NewIdsStartAtOneAndReuseFreedNumbersButOne) {
     store.First(); // id 1
     store.DeleteCurrent();
     EXPECT_EQ(store.NewId(), 2);
+}
+
+TEST_F(AdressListeTest, FullStoreRefusesOneMoreAndStaysAsItWas) {
+    char key[10];
+    for (int i = 0; i < ClsAdrListe::kMaxCount; ++i) {
+        std::snprintf(key, sizeof key, "K%05d", i);
+        store.InsertSorted(Address(key));
+    }
+    ASSERT_EQ(store.Count(), ClsAdrListe::kMaxCount);
+    store.First();
+    store.Next();
+    store.PushCursor();
+    LanguageGuard language;
+    boxes.Expect(platform::Utf8ToCp1252("Freier Speicher ist nicht ausreichend."), "Achtung!", platform::IDOK,
+                 platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+    EXPECT_EQ(store.InsertSorted(Address("A")), -1);
+    EXPECT_EQ(store.Count(), ClsAdrListe::kMaxCount);
+    EXPECT_STREQ(store.At(0).Sort, "K00000");
+    store.PopCursor();
+    EXPECT_STREQ(store.Current()->Sort, "K00001");
 }
 
 TEST_F(AdressListeTest, ClearLeavesNoBlockAndNoChanges) {
