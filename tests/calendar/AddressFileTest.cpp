@@ -281,6 +281,16 @@ TEST_F(AddressFileTest, Version530ExchangesBtxAndSort) {
     EXPECT_STREQ(store.At(0).Btx, "btx-nummer");
 }
 
+TEST_F(AddressFileTest, FieldsOfAnotherTypeGetNoValueOrKeepTheirBytes) {
+    const std::string bytes = AddressFileBuilder::Own()
+                                  .Fields({{"JAHR1", 'C', 4}, {"NAME1", 'N', 10}, {"SORT", 'C', 9}})
+                                  .Record({{"JAHR1", "1999"}, {"NAME1", "  12"}, {"SORT", "S"}})
+                                  .Bytes();
+    ASSERT_TRUE(ReadBytes(bytes));
+    EXPECT_EQ(store.At(0).Datum1.Jahr, 0);
+    EXPECT_STREQ(store.At(0).Name1, "  12      ");
+}
+
 TEST_F(AddressFileTest, PasswordOfTheAppointmentFileOpensWithoutAQuestion) {
     const std::string bytes = AddressFileBuilder::Own().Password("Kalender1").Record({{"SORT", "A"}}).Bytes();
     host.SetPasswords("Kalender1", "");
@@ -373,6 +383,9 @@ TEST_F(AddressFileTest, DamagedFilesGiveAClearResultAndAValidStore) {
     appointments[2] = 't';
     std::string blocksOverrun = good;
     blocksOverrun.replace(1313 + 1 + 1010 - 344 - 3, 3, "200");
+    std::string negativeLength = good;
+    negativeLength[64 + 38 * 32 + 16] = '\xFF';
+    negativeLength[64 + 38 * 32 + 17] = '\xFF';
     std::string hugeCount = good;
     hugeCount[4] = '\xFF';
     hugeCount[5] = '\x7F';
@@ -395,6 +408,7 @@ TEST_F(AddressFileTest, DamagedFilesGiveAClearResultAndAValidStore) {
         {"header longer than the file", hugeHeader, false, 0, unknown},
         {"header shorter than its blocks", shortHeader, false, 0, unknown},
         {"appointment file", appointments, false, 0, unknown},
+        {"field of negative length", negativeLength, false, 0, unknown},
         {"notes block beyond the end", blocksOverrun, true, 0, partial(0)},
         {"count far beyond the records", hugeCount, true, 3, partial(3)},
         {"no tag, no table", "garbage of some other program, long enough to have a header", false, 0,
