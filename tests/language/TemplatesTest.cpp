@@ -54,11 +54,57 @@ QImage Picture(Dialog& dialog) {
     return image;
 }
 
-TEST(LanguageTemplates, HoldsEveryDialogOfTheProgram) {
-    const std::vector<unsigned> expected = {1838, 2273, 2334, 2358, 2359, 2557, 2838, 3225, 3246, 3247,
-                                            3253, 3624, 3634, 3645, 3912, 4222, 4234, 4252, 4269, 4563,
-                                            4564, 4923, 5328, 5473, 6254, 8335, 8362, 8636, 32599};
-    EXPECT_EQ(Library().ResourceIds(ResourceType::Dialog), expected);
+TEST(LanguageTemplates, HoldEveryDialogWithItsCaptionFontAndSize) {
+    struct Expected {
+        unsigned id;
+        const char* caption;
+        int points; // 0: the system font
+        const char* face;
+        int width, height;
+    };
+    const Expected table[] = {
+        {1838, "Gehe zu", 0, "", 101, 40},
+        {2273, "Vorwarnzeit", 0, "", 142, 82},
+        {2334, "Suchen", 0, "", 195, 138},
+        {2358, "Passwort", 0, "", 155, 39},
+        {2359, "Neues Passwort", 0, "", 228, 71},
+        {2557, "Vorgaben Termine", 8, "MS Sans Serif", 184, 155},
+        {2838, "Termine bearbeiten", 0, "", 289, 222},
+        {3225, "Feiertage", 8, "MS Sans Serif", 166, 255},
+        {3246, "Etiketten drucken", 10, "System", 238, 263},
+        {3247, "Etiketten drucken", 8, "MS Sans Serif", 238, 263},
+        {3253, "Adresse suchen", 8, "MS Sans Serif", 199, 75},
+        {3624, "Anmerkungen", 0, "", 142, 80},
+        {3634, "L\xF6schen", 0, "", 222, 161},
+        {3645, "Vorwarnung", 0, "", 285, 109},
+        {3912, "Farben", 0, "", 242, 158},
+        {4222, "Termine Drucken", 0, "", 228, 195},
+        {4234, "Alte Termine entfernen", 0, "", 109, 76},
+        {4252, "Tagesansicht", 0, "", 196, 81},
+        {4269, "Info    ", 0, "", 243, 202},
+        {4563, "Adressen bearbeiten", 10, "System", 320, 235},
+        {4564, "Adressen bearbeiten", 8, "MS Sans Serif", 320, 235},
+        {4923, "Vorgaben", 0, "", 267, 69},
+        {5328, "Alarm festlegen", 0, "", 240, 96},
+        {5473, "Schrifth\xF6he einstellen", 0, "", 100, 66},
+        {6254, "", 8, "MS Sans Serif", 66, 15},
+        {8335, "Druckformat speichern als", 10, "MS Sans Serif", 161, 68},
+        {8362, "Aktive Kategorien", 8, "MS Sans Serif", 209, 171},
+        {8636, "Termin verschieben", 0, "", 131, 52},
+        {32599, "Drucken", 0, "", 130, 60},
+    };
+    std::vector<unsigned> ids;
+    for (const auto& row : table) {
+        ids.push_back(row.id);
+        const auto decoded = LoadDialogTemplate(Library(), row.id);
+        ASSERT_TRUE(decoded.dialog) << decoded.error;
+        const DialogTemplate& dialog = *decoded.dialog;
+        EXPECT_EQ(dialog.caption, row.caption) << row.id;
+        EXPECT_EQ(dialog.points, row.points) << row.id;
+        EXPECT_EQ(dialog.face, row.face) << row.id;
+        EXPECT_EQ(std::pair(dialog.width, dialog.height), std::pair(row.width, row.height)) << row.id;
+    }
+    EXPECT_EQ(Library().ResourceIds(ResourceType::Dialog), ids);
 }
 
 TEST(LanguageTemplates, TwinsDifferOnlyInTheirFont) {
