@@ -488,16 +488,16 @@ bool ClsListe::ReadField(RecordInput& input, TerminSatz& record, const DbfFieldD
     }
     char scratch[kScratchSize + 1] = {};
     char* destination = known.type == 'C' ? TextField(record, row) : scratch;
-    const std::size_t keep = known.type == 'C' ? TextFieldSize(row) - 1 : kScratchSize;
-    if (!recordfile::ReadFieldText(input, destination, std::min<std::size_t>(known.length, keep),
-                                   fileLength)) {
+    const std::size_t room = known.type == 'C' ? TextFieldSize(row) - 1 : kScratchSize;
+    const std::size_t keep = std::min<std::size_t>(known.length, room);
+    if (!recordfile::ReadFieldText(input, destination, keep, fileLength)) {
         readFailed_ = true;
         return true;
     }
     if (known.type == 'N') {
         // A number row that the file declares otherwise gets no value.
         if (field.type == 'N') {
-            SetNumber(record, row, recordfile::ParseNumberField(scratch));
+            SetNumber(record, row, recordfile::ParseNumberField({scratch, std::min(keep, fileLength)}));
         }
         if (row == TF_BLOCKS) {
             ReadNotesBlock(input, record, dbase);

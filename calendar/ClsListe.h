@@ -23,6 +23,8 @@ constexpr int kCursorStackDepth = 19;
 
 // The appointments of the open appointment file, sorted by start (records with the same start in the order
 // of their insertion), with an all-zero record behind the last one, a cursor and a stack of saved cursors.
+// Records are reached by position only; they do not lie side by side in memory. A reference to a record stays
+// valid until that record is deleted or the store is cleared or read.
 class ClsListe {
 public:
     ClsListe();

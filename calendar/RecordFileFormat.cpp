@@ -126,6 +126,9 @@ bool RecordInput::ReadByte(unsigned char& byte) {
 }
 
 bool RecordInput::Skip(std::size_t count) {
+    if (count == 0) {
+        return true;
+    }
     const bool fits = count <= static_cast<std::size_t>(Remaining());
     return SeekTo(fits ? position_ + static_cast<long>(count) : size_) && fits;
 }

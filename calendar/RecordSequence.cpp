@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::size_t kPieceSize = 64;
+constexpr std::size_t kPieceSize = 128;
 
 } // namespace
 
@@ -24,12 +24,12 @@ std::pair<std::size_t, std::size_t> RecordSequence::Locate(std::size_t position)
 
 TerminSatz& RecordSequence::operator[](std::size_t position) {
     const auto [piece, offset] = Locate(position);
-    return pieces_[piece][offset];
+    return *pieces_[piece][offset];
 }
 
 const TerminSatz& RecordSequence::operator[](std::size_t position) const {
     const auto [piece, offset] = Locate(position);
-    return pieces_[piece][offset];
+    return *pieces_[piece][offset];
 }
 
 void RecordSequence::Insert(std::size_t position, TerminSatz record) {
@@ -39,12 +39,13 @@ void RecordSequence::Insert(std::size_t position, TerminSatz record) {
     }
     auto [piece, offset] =
         position >= size_ ? std::pair{pieces_.size() - 1, pieces_.back().size()} : Locate(position);
-    std::vector<TerminSatz>& target = pieces_[piece];
-    target.insert(target.begin() + static_cast<std::ptrdiff_t>(offset), std::move(record));
+    Piece& target = pieces_[piece];
+    target.insert(target.begin() + static_cast<std::ptrdiff_t>(offset),
+                  std::make_unique<TerminSatz>(std::move(record)));
     ++size_;
     if (target.size() > 2 * kPieceSize) {
-        std::vector<TerminSatz> back(std::make_move_iterator(target.begin() + kPieceSize),
-                                     std::make_move_iterator(target.end()));
+        Piece back(std::make_move_iterator(target.begin() + kPieceSize),
+                   std::make_move_iterator(target.end()));
         target.resize(kPieceSize);
         pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(piece) + 1, std::move(back));
         starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(piece) + 1, 0);
@@ -54,7 +55,7 @@ void RecordSequence::Insert(std::size_t position, TerminSatz record) {
 
 void RecordSequence::Erase(std::size_t position) {
     const auto [piece, offset] = Locate(position);
-    std::vector<TerminSatz>& target = pieces_[piece];
+    Piece& target = pieces_[piece];
     target.erase(target.begin() + static_cast<std::ptrdiff_t>(offset));
     --size_;
     if (target.empty()) {
@@ -68,10 +69,12 @@ void RecordSequence::Erase(std::size_t position) {
 void RecordSequence::Assign(std::vector<TerminSatz> records) {
     Clear();
     for (std::size_t first = 0; first < records.size(); first += kPieceSize) {
-        const auto from = records.begin() + static_cast<std::ptrdiff_t>(first);
-        const auto to =
-            records.begin() + static_cast<std::ptrdiff_t>(std::min(first + kPieceSize, records.size()));
-        pieces_.emplace_back(std::make_move_iterator(from), std::make_move_iterator(to));
+        Piece& piece = pieces_.emplace_back();
+        const std::size_t end = std::min(first + kPieceSize, records.size());
+        piece.reserve(end - first);
+        for (std::size_t i = first; i < end; ++i) {
+            piece.push_back(std::make_unique<TerminSatz>(std::move(records[i])));
+        }
         starts_.push_back(first);
     }
     size_ = records.size();

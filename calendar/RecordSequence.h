@@ -3,11 +3,12 @@
 #include "calendar/TerminSatz.h"
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
 // The store's records in order, kept in pieces of a few hundred: an insertion or deletion anywhere moves
-// only the records of one piece, so filling a store one record at a time in any order stays fast, while
+// only the handles of one piece, so filling a store one record at a time in any order stays fast, while
 // every record is still reached by its position.
 class RecordSequence {
 public:
@@ -35,7 +36,7 @@ private:
         auto [piece, offset] = self.Locate(first);
         for (; piece < self.pieces_.size(); ++piece, offset = 0) {
             for (std::size_t i = offset; i < self.pieces_[piece].size(); ++i) {
-                visit(self.pieces_[piece][i]);
+                visit(*self.pieces_[piece][i]);
             }
         }
     }
@@ -44,7 +45,9 @@ private:
     std::pair<std::size_t, std::size_t> Locate(std::size_t position) const;
     void RenumberFrom(std::size_t piece);
 
-    std::vector<std::vector<TerminSatz>> pieces_;
+    using Piece = std::vector<std::unique_ptr<TerminSatz>>;
+
+    std::vector<Piece> pieces_;
     std::vector<std::size_t> starts_; // the position of each piece's first record
     std::size_t size_ = 0;
     mutable std::size_t lastPiece_ = 0; // walks go forward, so the last piece found is tried first

@@ -167,7 +167,7 @@ TEST_F(AppointmentFileTest, OwnFileRoundTripsByteForByte) {
     host.SetPassword("geheim");
     const std::string first = Written();
     EXPECT_EQ(first.substr(14, 2), std::string("\x02\0", 2)) << "(40 - 21) / 19 + 1";
-    const std::vector<TerminSatz> before(&store.At(0), &store.At(0) + store.Count());
+    const std::vector<TerminSatz> before = Records(store);
     const int recalcs = frame.recalcs;
 
     host.typed = "geheim";
@@ -383,7 +383,7 @@ TEST_F(AppointmentFileTest, OwnExportComesBackThroughTheImport) {
     for (int n = 1; n <= 5; ++n) {
         store.InsertSorted(Sample(n));
     }
-    std::vector<TerminSatz> before(&store.At(0), &store.At(0) + store.Count());
+    std::vector<TerminSatz> before = Records(store);
     ASSERT_TRUE(ReadBytes(Written(true)));
     ASSERT_EQ(store.Count(), 5);
     for (int i = 0; i < 5; ++i) {

@@ -24,6 +24,14 @@ inline TerminSatz Termin(int year, int month, int day, int hour, int minute, con
     return r;
 }
 
+inline std::vector<TerminSatz> Records(ClsListe& store) {
+    std::vector<TerminSatz> records;
+    for (RecordPos i = 0; i < store.End(); ++i) {
+        records.push_back(store.At(i));
+    }
+    return records;
+}
+
 inline std::vector<std::string> Descriptions(ClsListe& store) {
     std::vector<std::string> texts;
     for (RecordPos i = 0; i < store.End(); ++i) {
