@@ -2,6 +2,7 @@
 
 #include "calendar/ClsAdrListe.h"
 #include "calendar/DataFileHost.h"
+#include "calendar/DateArithmetic.h"
 #include "calendar/FileScramble.h"
 #include "calendar/LangText.h"
 #include "platform/Charset.h"
@@ -72,8 +73,6 @@ constexpr int kVersionSecondBlock = 590;
 constexpr std::size_t kNumberScratch = 80;
 constexpr std::size_t kMaxPostalCode = 5;
 constexpr int kBlockUnit = 256;
-constexpr int kMinYear = 1800;
-constexpr int kMaxYear = 3999;
 
 bool IsTextRow(int row) {
     return row <= kLastTextRow || row == kSortRow;
@@ -91,22 +90,9 @@ bool HeldAsOem(int row) {
     return !((row >= 15 && row <= 20) || row == 26 || row == 27);
 }
 
-int BlocksFor(std::size_t notesLength) {
-    return notesLength <= AdressSatz::kInlineNotes
-               ? 0
-               : static_cast<int>((notesLength + 1 + kBlockUnit - 1) / kBlockUnit);
-}
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 bool IsValidDate(const AdressDatum& date) {
-    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (date.Jahr < kMinYear || date.Jahr > kMaxYear || date.Monat < 1 || date.Monat > 12 || date.Tag < 1)
-        return false;
-    const int days = kDaysInMonth[date.Monat - 1] + (date.Monat == 2 && IsLeapYear(date.Jahr) ? 1 : 0);
-    return date.Tag <= days;
+    return date.Jahr >= FIRST_VALID_YEAR && date.Jahr <= LAST_VALID_YEAR && date.Monat >= 1 &&
+           date.Monat <= 12 && date.Tag >= 1 && date.Tag <= DaysInMonth(date.Jahr, date.Monat);
 }
 
 void ShowBox(unsigned text, const char* caption, unsigned style) {
@@ -430,7 +416,7 @@ bool AddressFileReader::ReadNumber(AdressSatz& record, const DbfFieldDef& field,
         AdressDatum& date = row < kJahr2 ? record.Datum1 : record.Datum2;
         switch ((row - kJahr1) % 3) {
         case 0:
-            date.Jahr = static_cast<std::int16_t>(inRange(kMaxYear));
+            date.Jahr = static_cast<std::int16_t>(inRange(LAST_VALID_YEAR));
             break;
         case 1:
             date.Monat = static_cast<std::uint8_t>(inRange(12));
@@ -542,7 +528,7 @@ void PutRecord(RecordOutput& output, RecordLine& line, const AdressSatz& record,
         line.AddNumber(0, 3);
         line.AddText(notes.substr(0, kDbaseNotesLength), kDbaseNotesLength, true);
     } else {
-        const int blocks = BlocksFor(notes.size());
+        const int blocks = AdressSatz::BlocksFor(notes.size());
         line.AddNumber(static_cast<unsigned>(blocks), 3);
         line.AddText(notes,
                      blocks == 0 ? AdressSatz::kInlineNotes : static_cast<std::size_t>(blocks * kBlockUnit));

@@ -59,8 +59,9 @@ struct AdressSatz {
 
     // The size of the notes in the files' terms: 0 while they fit the inline field of 344 characters,
     // else the number of 256-byte units that hold them and their NUL.
-    int Blocks() const {
-        return Bemerk.size() <= kInlineNotes ? 0 : static_cast<int>((Bemerk.size() + 1 + 255) / 256);
+    int Blocks() const { return BlocksFor(Bemerk.size()); }
+    static int BlocksFor(std::size_t notesLength) {
+        return notesLength <= kInlineNotes ? 0 : static_cast<int>((notesLength + 1 + 255) / 256);
     }
 
     static constexpr std::size_t kInlineNotes = 344;
