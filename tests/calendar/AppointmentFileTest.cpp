@@ -89,6 +89,32 @@ protected:
         EXPECT_FALSE(store.IsLoading());
     }
 
+    static bool HasDbfread() { return std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") == 0; }
+
+    // The fields (name, type, length, decimals) and the records of a dBase table as dbfread reads it, in
+    // UTF-8.
+    bool DumpWithDbfread(const std::string& dbf, std::string& output) {
+        const std::string path = dir.File("table.dbf");
+        testsupport::WriteWholeFile(path, dbf);
+        const std::string script = dir.File("read.py");
+        testsupport::WriteWholeFile(
+            script, "import sys, dbfread\n"
+                    "t = dbfread.DBF(sys.argv[1], encoding='cp850', char_decode_errors='strict')\n"
+                    "for f in t.fields: print(f.name, f.type, f.length, f.decimal_count)\n"
+                    "for r in t: print('|'.join(f'{k}={v}' for k, v in r.items()))\n");
+        const std::string command =
+            "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script + "' '" + path + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            return false;
+        }
+        char chunk[4096];
+        for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
+            output.append(chunk, got);
+        }
+        return pclose(pipe) == 0;
+    }
+
     void ExpectDamaged() { boxes.Expect(Ansi(kDamaged), Ansi("Achtung!")); }
 
     static constexpr const char* kDamaged =
@@ -285,7 +311,7 @@ TEST_F(AppointmentFileTest, ReadingAFileStopsRightBehindItsEndByte) {
 }
 
 TEST_F(AppointmentFileTest, DbaseExportIsReadByDbfreadWithTheFieldsOfTheFormat) {
-    if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) {
+    if (!HasDbfread()) {
         GTEST_SKIP() << "python3-dbfread is not installed (make.sh installs it)";
     }
     TerminSatz r = Termin(2026, 3, 10, 9, 30, Ansi("Bäcker").c_str(), 10, 45);
@@ -299,24 +325,8 @@ TEST_F(AppointmentFileTest, DbaseExportIsReadByDbfreadWithTheFieldsOfTheFormat) 
     EXPECT_EQ(dbf.substr(0, 12), std::string("\x03\x1A\x0C\x18\x01\0\0\0\xA1\x03\x20\x01", 12));
     EXPECT_EQ(dbf.size(), 929u + 288 + 1);
 
-    const std::string path = dir.File("export.dbf");
-    testsupport::WriteWholeFile(path, dbf);
-    const std::string script = dir.File("read.py");
-    testsupport::WriteWholeFile(
-        script, "import sys, dbfread\n"
-                "t = dbfread.DBF(sys.argv[1], encoding='cp850', char_decode_errors='strict')\n"
-                "for f in t.fields: print(f.name, f.type, f.length, f.decimal_count)\n"
-                "for r in t: print('|'.join(f'{k}={v}' for k, v in r.items()))\n");
-    const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script + "' '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string output;
-    char chunk[4096];
-    for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
-        output.append(chunk, got);
-    }
-    ASSERT_EQ(pclose(pipe), 0) << output;
-
+    ASSERT_TRUE(DumpWithDbfread(dbf, output)) << output;
     std::string expected;
     for (const recordfile::DbfFieldDef& f : TerminFelder) {
         expected += std::string(f.name) + " " + f.type + " " + std::to_string(f.length) + " 0\n";
@@ -352,6 +362,15 @@ TEST_F(AppointmentFileTest, DbaseImportTakesFieldsByNameAndSortsTheRecords) {
             .Record({{"KURZBESCHR", "vorher"}, {"TAG", "1"}, {"MONAT", "1"}, {"JAHR", "2026"}})
             .Record({{"KURZBESCHR", ""}, {"TAG", "2"}, {"MONAT", "1"}, {"JAHR", "2026"}})
             .Bytes();
+    if (HasDbfread()) {
+        std::string output;
+        ASSERT_TRUE(DumpWithDbfread(dbf, output)) << output;
+        EXPECT_NE(output.find("MINUTE N 5 2\nBESCHR C 20 0\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("KURZBESCHR=Bäcker|NOTIZ=egal|TAG=5|MONAT=4|JAHR=2026|STUNDE=81|MINUTE=15.0|"),
+                  std::string::npos)
+            << "the fixture is a dBase table as other programs read it:\n"
+            << output;
+    }
     ASSERT_TRUE(ReadBytes(dbf));
     EXPECT_FALSE(store.IsModified());
     ASSERT_EQ(Descriptions(store), (std::vector<std::string>{"vorher", "", Ansi("Bäcker")}))
