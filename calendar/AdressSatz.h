@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // A free date of an address; year 0 means no date.
 struct AdressDatum {
@@ -86,16 +87,12 @@ inline void SetFieldText(std::span<char> field, std::string_view text) {
 // The 28 text fields in the order of the address file, then SORT.
 inline constexpr std::size_t kAdressTextFelder = 29;
 
-inline std::array<std::span<char>, kAdressTextFelder> TextFields(AdressSatz& r) {
+// Satz is AdressSatz or const AdressSatz; the spans are as const as the record.
+template <typename Satz>
+auto TextFields(Satz& r)
+    -> std::array<std::span<std::remove_reference_t<decltype(r.Firma[0])>>, kAdressTextFelder> {
     return {r.Firma,   r.Firma2,   r.Abteilung, r.Position, r.Anrede,   r.Titel,    r.Name1,    r.Name2,
             r.Strasse, r.LandKurz, r.Plz,       r.Ort,      r.PlzPostf, r.Postfach, r.Land,     r.Telefon,
             r.Fax,     r.Btx,      r.Telex,     r.Cis,      r.Email,    r.BriefAn,  r.Strasse2, r.LandKurz2,
             r.Plz2,    r.Ort2,     r.Telefon2,  r.Fax2,     r.Sort};
-}
-
-inline std::array<std::span<const char>, kAdressTextFelder> TextFields(const AdressSatz& r) {
-    auto fields = TextFields(const_cast<AdressSatz&>(r));
-    std::array<std::span<const char>, kAdressTextFelder> result;
-    std::copy(fields.begin(), fields.end(), result.begin());
-    return result;
 }
