@@ -483,6 +483,25 @@ TEST(Dialog, OutlivingItsParentWindowIsHarmless) {
     EXPECT_EQ(dialog.GetItemText(kLimitedEdit, 255), "");
 }
 
+TEST(ModalDriver, WorksADialogOpenedFromAnother) {
+    ModalDriver driver;
+    RecordingDialog outer;
+    int innerResult = 0;
+    outer.Handle(kDisabledButton, [&innerResult] {
+        RecordingDialog inner(101);
+        innerResult = inner.Execute();
+    });
+    driver.Expect(kAllKinds, [](Dialog& d) {
+        d.EnableItem(kDisabledButton, true);
+        d.ClickItem(kDisabledButton);
+        d.PressEscape();
+    });
+    driver.Expect(101, [](Dialog& d) { d.PressEnter(); });
+    EXPECT_EQ(outer.Execute(), IDCANCEL);
+    EXPECT_EQ(innerResult, IDOK);
+    EXPECT_TRUE(driver.Failures().empty());
+}
+
 TEST(Dialog, AMissingTemplateFailsClearly) {
     Dialog missing(nullptr, TestLibrary(), 4242);
     EXPECT_EQ(missing.Execute(), -1);
