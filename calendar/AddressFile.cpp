@@ -561,8 +561,9 @@ bool ClsAdrListe::Write(platform::File& file, bool dBase, bool writeEvenWhenEmpt
     for (int i = 0; i < count_; ++i)
         PutRecord(output, line, Slot(i), dBase);
     output.PutByte(recordfile::kEndOfData);
-    // The file buffers what it is given, so a full disk shows only when the data goes out.
-    const bool written = output.Finish() && atStart && file.Flush();
+    // Cutting the file behind the end byte sends out what the file still buffers, so a full disk shows here,
+    // and it leaves no addresses of a longer earlier file behind the end.
+    const bool written = output.Finish() && atStart && file.Truncate(file.Tell());
     if (!written) {
         ShowBox(kTextNotSaved, kCaptionAttention, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
         return false;

@@ -435,6 +435,17 @@ TEST_F(AddressFileTest, FailedWriteIsReportedAndKeepsTheChanges) {
     EXPECT_TRUE(store.IsModified());
 }
 
+TEST_F(AddressFileTest, WritingOverALongerFileLeavesNothingBehindTheEnd) {
+    const std::string path = dir.File("shorter.kva");
+    testsupport::WriteWholeFile(path, std::string(100000, 'x'));
+    Fill(1);
+    platform::File file =
+        platform::File::Open(path, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive);
+    ASSERT_TRUE(store.Write(file, false, false));
+    file.Close();
+    EXPECT_EQ(testsupport::ReadWholeFile(path).size(), 1313u + 667 + 768 + 1);
+}
+
 TEST_F(AddressFileTest, AnEmptyStoreIsWrittenOnlyWhenAsked) {
     const std::string path = dir.File("empty.kva");
     platform::File file = platform::File::Create(path);
