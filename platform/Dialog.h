@@ -26,7 +26,6 @@ constexpr unsigned LBN_DBLCLK = 2;
 constexpr unsigned LBN_SETFOCUS = 4;
 constexpr unsigned LBN_KILLFOCUS = 5;
 constexpr unsigned CBN_SELCHANGE = 1;
-constexpr unsigned CBN_DBLCLK = 2;
 constexpr unsigned CBN_SETFOCUS = 3;
 constexpr unsigned CBN_KILLFOCUS = 4;
 constexpr unsigned CBN_EDITCHANGE = 5;

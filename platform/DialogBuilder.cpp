@@ -273,6 +273,7 @@ private:
                          [link = link_, id] { link.Send(id, LBN_SELCHANGE); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                          [link = link_, id] { link.Send(id, LBN_DBLCLK); });
+        WatchFocus(list, id, LBN_SETFOCUS, LBN_KILLFOCUS);
         return list;
     }
 
