@@ -100,12 +100,14 @@ TEST_F(StartFilesTest, MissingDefaultFileIsReportedAndLeavesAnEmptyUnnamedStore)
 
 TEST_F(StartFilesTest, CommandLineFilesLoadInOrderAndKeepTheDefaultsAside) {
     MakeFiles(data_.File("b.kvt"), data_.File("b.kva"));
+    // A name ending in a letter that names no kind is an appointment file.
+    testsupport::WriteWholeFile(data_.File("b.dat"), testsupport::ReadWholeFile(data_.File("b.kvt")));
     WriteSetting(kGeneral, "DefaultFile", data_.File("gone.kvt"));
-    files_.OpenStartFiles({data_.File("b.kva"), data_.File("missing.xyz"), data_.File("b.kvt")});
+    files_.OpenStartFiles({data_.File("b.kva"), data_.File("missing.xyz"), data_.File("b.dat")});
     EXPECT_EQ(AdressListe.Count(), 1);
     EXPECT_EQ(TerminListe.Count(), 1);
     EXPECT_EQ(Dateien.kind, FK_APPOINTMENTS);
-    EXPECT_EQ(files_.Path(FrameDataFiles::Kind::Appointments), data_.File("b.kvt"));
+    EXPECT_EQ(files_.Path(FrameDataFiles::Kind::Appointments), data_.File("b.dat"));
 }
 
 TEST_F(StartFilesTest, AddressFileOnTheCommandLineLeavesTheAppointmentDefault) {
