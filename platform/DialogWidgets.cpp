@@ -154,7 +154,7 @@ void DialogComboBox::showPopup() {
     QComboBox::showPopup();
 }
 
-int TabStopDelegate::NextStop(int x) const {
+int TabStopDelegate::NextStop(int x, int blank) const {
     for (const int stop : stops_) {
         if (stop > x) {
             return stop;
@@ -162,7 +162,7 @@ int TabStopDelegate::NextStop(int x) const {
     }
     const int step = stops_.empty() ? defaultStep_ : (stops_.size() == 1 ? stops_.front() : 0);
     if (step <= 0) {
-        return x + QFontMetrics(QFont()).horizontalAdvance(' ');
+        return x + blank; // past the last of several stops a tab is one blank wide
     }
     return (x / step + 1) * step;
 }
@@ -185,7 +185,7 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QStringList columns = text.split('\t');
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (i > 0) {
-            x = NextStop(x);
+            x = NextStop(x, metrics.horizontalAdvance(' '));
         }
         painter->drawText(area.adjusted(x, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           columns[i]);

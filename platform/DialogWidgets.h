@@ -109,7 +109,7 @@ public:
                const QModelIndex& index) const override;
 
 private:
-    int NextStop(int x) const;
+    int NextStop(int x, int blank) const;
     int defaultStep_;
     std::vector<int> stops_;
 };
