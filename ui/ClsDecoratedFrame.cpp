@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 #include "ui/ClsMainWindow.h"
 #include "ui/FirstStartLabel.h"
+#include "ui/MainCaption.h"
 #include "ui/StartupGlobals.h"
 
 #include <algorithm>
@@ -46,10 +47,6 @@ unsigned ViewCommand(int viewMode) {
     default:
         return CM_VIEW_MONTH;
     }
-}
-
-std::string PathOrUntitled(const std::string& path) {
-    return path.empty() ? std::string(LoadLangText(1228)) : path;
 }
 
 } // namespace
@@ -145,8 +142,7 @@ void ClsDecoratedFrame::InstallMainMenu() {
 
 void ClsDecoratedFrame::UpdateCaption() {
     using Kind = FrameDataFiles::Kind;
-    SetCaption(std::string(kCaption) + " - [" + PathOrUntitled(files_.Path(Kind::Appointments)) + "/" +
-               PathOrUntitled(files_.Path(Kind::Addresses)) + "]");
+    SetCaption(MainCaption(files_.Path(Kind::Appointments), files_.Path(Kind::Addresses)));
 }
 
 void ClsDecoratedFrame::SaveOptions() {
