@@ -4,6 +4,7 @@
 #include "platform/Charset.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <memory>
