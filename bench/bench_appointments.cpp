@@ -5,6 +5,7 @@
 // every painted day, 1 ms; the overlap question, asked for every repetition the editor enters, 5 ms.
 
 #include "calendar/ClsListe.h"
+#include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/Optionen.h"
 #include "calendar/RecordFileFormat.h"
@@ -66,6 +67,7 @@ ClsListe& Store(bool withSeries) {
     if (store.Count() != 0) {
         return store;
     }
+    UpdateNowAndToday();
     const int perSeries = Optionen.EverYear + 1;
     std::vector<TerminSatz> all =
         SampleAppointments(withSeries ? kAppointments - kSeriesHeads * perSeries : kAppointments);

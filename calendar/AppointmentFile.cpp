@@ -3,6 +3,7 @@
 #include "calendar/Benutzer.h"
 #include "calendar/ClsListe.h"
 #include "calendar/CommandIds.h"
+#include "calendar/CurrentDate.h"
 #include "calendar/DataFileHost.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/FileScramble.h"
@@ -78,13 +79,6 @@ void ShowBox(unsigned text, unsigned caption,
 // The option keeps the number of generated occurrences of a yearly series; values from the INI are bounded.
 int GeneratedPerSeries() {
     return std::clamp<int>(Optionen.EverYear, 0, kMaxGeneratedPerSeries);
-}
-
-DatumZeit CurrentMoment() {
-    const platform::LocalTime now = platform::CurrentLocalTime();
-    return DatumZeit{static_cast<std::int16_t>(now.year), static_cast<std::uint8_t>(now.month),
-                     static_cast<std::uint8_t>(now.day), static_cast<std::uint8_t>(now.hour),
-                     static_cast<std::uint8_t>(now.minute)};
 }
 
 bool StartsBefore(const TerminSatz& a, const TerminSatz& b) {
@@ -677,9 +671,9 @@ bool ClsListe::Write(platform::File& file, bool dbase) {
     if (Count() == 0 && (dbase || !modified_)) {
         return true;
     }
-    const platform::LocalTime today = platform::CurrentLocalTime();
-    DatumZeit cutoff = CurrentMoment();
-    cutoff.year = static_cast<std::int16_t>(cutoff.year - 1);
+    const platform::LocalTime today{Today.year, Today.month, Today.day, Now.hour, Now.minute, 0};
+    const DatumZeit cutoff{static_cast<std::int16_t>(Today.year - 1), Today.month, Today.day, Now.hour,
+                           Now.minute};
     std::deque<TerminSatz> moved;
     std::vector<const TerminSatz*> written = RecordsToWrite(cutoff, moved);
 

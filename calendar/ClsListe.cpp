@@ -1,13 +1,13 @@
 #include "calendar/ClsListe.h"
 
 #include "calendar/Benutzer.h"
+#include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
 #include "calendar/SeriesIds.h"
 #include "calendar/TextFormat.h"
-#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -33,13 +33,6 @@ void ShowNoMemory() {
     const char* caption = LoadLangText(IDS_ATTENTION);
     platform::ShowMessageBox(platform::kNoWindow, text, caption,
                              platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
-}
-
-DatumZeit Now() {
-    const platform::LocalTime now = platform::CurrentLocalTime();
-    return DatumZeit{static_cast<std::int16_t>(now.year), static_cast<std::uint8_t>(now.month),
-                     static_cast<std::uint8_t>(now.day), static_cast<std::uint8_t>(now.hour),
-                     static_cast<std::uint8_t>(now.minute)};
 }
 
 // The record's start date with its end time (or 23:59 for entries without one).
@@ -280,7 +273,7 @@ int ClsListe::CountSeries(std::int16_t seriesId) const {
 int ClsListe::CompletionState(const TerminSatz& record) {
     const DatumZeit end = EndOfDay(record, true);
     const bool done = (record.flags & TF_DONE) != 0;
-    if (CompareDateTime(end, Now()) <= 0 && ((record.flags & TF_MANUAL_DONE) == 0 || done)) {
+    if (CompareDateTime(end, Now) <= 0 && ((record.flags & TF_MANUAL_DONE) == 0 || done)) {
         return CS_OVER;
     }
     return done ? CS_DONE : CS_OPEN;

@@ -2,6 +2,7 @@
 #include "calendar/Benutzer.h"
 #include "calendar/ClsListe.h"
 #include "calendar/CommandIds.h"
+#include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/FileScramble.h"
 #include "calendar/Optionen.h"
@@ -48,6 +49,7 @@ TerminSatz Sample(int n) {
 class AppointmentFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        UpdateNowAndToday();
         everYear = Optionen.EverYear;
         std::memcpy(CurrentUser.userCode, "ABC", kUserCodeSize);
     }

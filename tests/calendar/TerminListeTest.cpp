@@ -1,5 +1,6 @@
 #include "calendar/Benutzer.h"
 #include "calendar/ClsListe.h"
+#include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/Optionen.h"
 
@@ -25,6 +26,7 @@ std::string Ansi(const char* utf8) {
 
 class TerminListeTest : public ::testing::Test {
 protected:
+    void SetUp() override { UpdateNowAndToday(); }
     void TearDown() override {
         Optionen.ActiveCategories = 0xFFFF;
         for (const std::string& failure : boxes.Failures()) {
