@@ -386,8 +386,4 @@ std::string DecoratedFrame::ToolTip(unsigned command) const {
                                                                    : std::string();
 }
 
-bool DecoratedFrame::GrabToPng(const std::string& path) const {
-    return decorations_->window && decorations_->window->grab().save(QString::fromStdString(path), "PNG");
-}
-
 } // namespace platform

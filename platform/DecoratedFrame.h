@@ -81,7 +81,6 @@ public:
     std::string ToolTip(unsigned command) const;
     std::optional<bool> IsMenuItemEnabled(unsigned id) const;
     bool TriggerMenuItem(unsigned id);
-    bool GrabToPng(const std::string& path) const;
 
 protected:
     QWidget* MakeWidget() override;

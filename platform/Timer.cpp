@@ -52,10 +52,6 @@ void WindowTimers::Stop(unsigned id) {
     runningTimers.erase({window_, id});
 }
 
-bool WindowTimers::IsRunning(unsigned id) const {
-    return timers_.contains(id);
-}
-
 void RefuseTimersForTests(bool refuse) {
     refuseTimers = refuse;
 }

@@ -20,7 +20,6 @@ public:
     // Starting an id that runs restarts it. False when timers are refused.
     bool Start(unsigned id, unsigned milliseconds);
     void Stop(unsigned id);
-    bool IsRunning(unsigned id) const;
 
 private:
     WindowHandle window_;
