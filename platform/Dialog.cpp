@@ -675,6 +675,18 @@ void Dialog::InvalidateItem(int id) {
     }
 }
 
+void Dialog::SetItemFont(int id, const FontSpec& font) {
+    if (const Control* control = dialog_->Find(id)) {
+        control->widget->setFont(QtFont(font));
+    }
+}
+
+Size DialogBaseUnits() {
+    DialogTemplate system;
+    const BaseUnits units = BaseUnitsOf(TemplateFont(system));
+    return {units.x, units.y};
+}
+
 Rect Dialog::ItemRect(int id) const {
     const Control* control = dialog_->Find(id);
     if (control == nullptr) {

@@ -120,6 +120,8 @@ public:
 
     // The control's place in pixels of the client area.
     Rect ItemRect(int id) const;
+    // The control shows its text in this font instead of the dialog's.
+    void SetItemFont(int id, const FontSpec& font);
 
     // An owner-drawn button is painted by the program, on the control's own device context with the
     // control's client rectangle; until a painter is set it shows nothing. A click on it sends BN_CLICKED.
@@ -154,5 +156,8 @@ private:
     int result_ = 0;
     bool running_ = false;
 };
+
+// The dialog base units of the system font in pixels: the average character width and the height.
+Size DialogBaseUnits();
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/DialogWidgets.h"
 
 #include "platform/Charset.h"
+#include "platform/PainterSurface.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -16,8 +17,7 @@ namespace platform::dialogwidgets {
 
 namespace {
 
-// The face of the system font, and the one that stands in for the old bitmap sans faces.
-constexpr const char* kSansFace = "Liberation Sans";
+// The system font is shown in the sans face at this size.
 constexpr int kSystemPoints = 10;
 
 bool IsEnter(const QKeyEvent* event) {
@@ -44,14 +44,8 @@ int ArrowStep(const QKeyEvent* event) {
 } // namespace
 
 QFont TemplateFont(const DialogTemplate& dialog) {
-    QFont font(kSansFace);
+    QFont font(SubstituteFace(dialog.points > 0 ? Cp1252ToUtf8(dialog.face) : std::string()));
     font.setPointSize(dialog.points > 0 ? dialog.points : kSystemPoints);
-    const QString face = QString::fromStdU16String(Cp1252ToUtf16(dialog.face));
-    const bool oldSansFace = face.compare("MS Sans Serif", Qt::CaseInsensitive) == 0 ||
-                             face.compare("System", Qt::CaseInsensitive) == 0 || face.isEmpty();
-    if (!oldSansFace) {
-        font.setFamilies({face, kSansFace});
-    }
     return font;
 }
 

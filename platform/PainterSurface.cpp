@@ -68,6 +68,17 @@ QString SubstituteFace(const std::string& face) {
     return QString::fromStdString(face);
 }
 
+QFont QtFont(const FontSpec& spec) {
+    QFont font(SubstituteFace(spec.face));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 100, 900)));
+    font.setItalic(spec.italic);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const int height = spec.height == 0 ? 16 : spec.height;
+    font.setPixelSize(height > 0 ? PixelSizeForCellHeight(font, height) : -height);
+    return font;
+}
+
 PainterSurface::PainterSurface(QPainter& painter, int resolution, QSize deviceSize)
     : painter_(painter), resolution_(resolution), deviceSize_(deviceSize) {}
 
@@ -77,14 +88,7 @@ const QFont& PainterSurface::Resolve(const FontSpec& spec) {
     if (found != fonts_.end()) {
         return *found;
     }
-    QFont font(SubstituteFace(spec.face));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 100, 900)));
-    font.setItalic(spec.italic);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    const int height = spec.height == 0 ? 16 : spec.height;
-    font.setPixelSize(height > 0 ? PixelSizeForCellHeight(font, height) : -height);
-    return *fonts_.insert(key, font);
+    return *fonts_.insert(key, QtFont(spec));
 }
 
 void PainterSurface::Line(Point from, Point to, int width, Color color) {

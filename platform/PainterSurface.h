@@ -40,5 +40,7 @@ private:
 
 // The face that stands in for a face name the organiser asks for ("Arial" and the dialog faces).
 QString SubstituteFace(const std::string& face);
+// The Qt font that the painters draw for a font the organiser creates.
+QFont QtFont(const FontSpec& spec);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/ModalDriver.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -402,6 +403,31 @@ TEST(Dialog, ReportsARightClickAtItsScreenPoint) {
     const QPoint client = dialog.Widget()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(clicks[0], (Point{client.x() + place.left + 3, client.y() + place.top + 4}));
     EXPECT_EQ(dialog.GetCheck(kPlainCheck), BF_UNCHECKED);
+}
+
+TEST(Dialog, PlacesBySystemFontUnitsAndTakesAControlFont) {
+    const Size units = DialogBaseUnits();
+    EXPECT_GT(units.cx, 4);
+    EXPECT_LT(units.cx, 12);
+    EXPECT_GT(units.cy, 10);
+    EXPECT_LT(units.cy, 24);
+    RecordingDialog popup(101); // 66 x 15 units in the system font
+    ASSERT_TRUE(popup.Create());
+    EXPECT_EQ(popup.ClientRect().right, 66 * units.cx / 4);
+    EXPECT_EQ(popup.ClientRect().bottom, 15 * units.cy / 8);
+
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    FontSpec big;
+    big.height = 2 * units.cy;
+    big.weight = 700;
+    dialog.SetItemFont(kStatic, big);
+    const Rect place = dialog.ItemRect(kStatic);
+    const QWidget* label = dialog.Widget()->childAt(place.left + 1, place.top + 1);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_LE(QFontMetrics(label->font()).height(), 2 * units.cy);
+    EXPECT_GT(QFontMetrics(label->font()).height(), units.cy);
 }
 
 TEST(Dialog, EnterWithoutADefaultButtonSendsOk) {
