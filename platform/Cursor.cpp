@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 
 struct CursorRegistry {
-    std::vector<QCursor> cursors{QCursor(Qt::ArrowCursor)};
+    std::vector<QCursor> cursors{QCursor(Qt::ArrowCursor), QCursor(Qt::WaitCursor)};
     std::map<std::pair<std::string, unsigned>, CursorHandle> loaded;
     CursorHandle current = 1;
 };
@@ -30,6 +30,10 @@ CursorRegistry& Registry() {
 
 CursorHandle ArrowCursor() {
     return 1;
+}
+
+CursorHandle WaitCursor() {
+    return 2;
 }
 
 CursorHandle LoadCursor(const Module& module, unsigned id) {

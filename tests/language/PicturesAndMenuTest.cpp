@@ -50,6 +50,8 @@ TEST(LanguageCursors, LoadsOnceAndSetsTheShape) {
     SetCursor(kNoCursor);
     SetCursor(9999);
     EXPECT_EQ(CurrentCursor(), copy);
+    SetCursor(WaitCursor());
+    EXPECT_EQ(CurrentCursor(), WaitCursor());
     SetCursor(ArrowCursor());
     EXPECT_EQ(CurrentCursor(), ArrowCursor());
 }
