@@ -149,6 +149,9 @@ bool Dialog::Build() {
 }
 
 int Dialog::Execute() {
+    if (running_) {
+        return -1; // a dialog runs once at a time
+    }
     running_ = true;
     result_ = 0;
     if (!Build()) {

@@ -467,6 +467,14 @@ TEST(Dialog, ModalLoopDeliversPostedMessagesAndTimers) {
 
     TimerDialog timed;
     EXPECT_EQ(timed.Execute(), 105);
+
+    RecordingDialog again;
+    int nested = 0;
+    again.Handle(kDisabledButton, [&] { nested = again.Execute(); });
+    again.Create(); // running modeless, it cannot also run modally
+    again.EnableItem(kDisabledButton, true);
+    again.ClickItem(kDisabledButton);
+    EXPECT_EQ(nested, -1);
 }
 
 TEST(ModalDriver, WorksExpectedDialogsAndFailsOnOthers) {
