@@ -427,6 +427,11 @@ bool ClsListe::ReadNamedFields(RecordInput& input, long headerLength, int versio
     if (table.tooMany) {
         ShowBox(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONEXCLAMATION);
     }
+    // The names are looked up once per file; every record has the same fields.
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < table.fields.size(); ++i) {
+        rows.push_back(i < kTerminFeldCount ? fieldLookup_.Find(TerminFelder, table.fields[i].name) : -1);
+    }
     bool damaged = false;
     for (std::size_t k = 0; k < announced_; ++k) {
         unsigned char deletion = 0;
@@ -438,7 +443,7 @@ bool ClsListe::ReadNamedFields(RecordInput& input, long headerLength, int versio
         if (dbase) {
             record.seriesId = static_cast<std::int16_t>(k + 1);
         }
-        if (!ReadRecordFields(input, record, table, dbase)) {
+        if (!ReadRecordFields(input, record, table, rows, dbase)) {
             damaged = true;
             break;
         }
@@ -455,12 +460,12 @@ bool ClsListe::ReadNamedFields(RecordInput& input, long headerLength, int versio
 }
 
 bool ClsListe::ReadRecordFields(RecordInput& input, TerminSatz& record, const recordfile::FieldTable& table,
-                                bool dbase) {
+                                const std::vector<int>& rows, bool dbase) {
     readFailed_ = false;
     for (std::size_t i = 0; i < table.fields.size() && !readFailed_; ++i) {
         const DbfFieldDef& field = table.fields[i];
-        if (i < kTerminFeldCount) {
-            ReadField(input, record, field, dbase);
+        if (rows[i] >= 0) {
+            ReadKnownField(input, record, field, rows[i], dbase);
         } else {
             readFailed_ = !input.Skip(static_cast<std::size_t>(std::max<int>(field.length, 0)));
         }
@@ -469,16 +474,22 @@ bool ClsListe::ReadRecordFields(RecordInput& input, TerminSatz& record, const re
 }
 
 bool ClsListe::ReadField(RecordInput& input, TerminSatz& record, const DbfFieldDef& field, bool dbase) {
-    const std::size_t fileLength = static_cast<std::size_t>(std::max<int>(field.length, 0));
     const int row = fieldLookup_.Find(TerminFelder, field.name);
     if (row < 0) {
-        readFailed_ |= !input.Skip(fileLength);
+        readFailed_ |= !input.Skip(static_cast<std::size_t>(std::max<int>(field.length, 0)));
         return false;
     }
+    ReadKnownField(input, record, field, row, dbase);
+    return true;
+}
+
+void ClsListe::ReadKnownField(RecordInput& input, TerminSatz& record, const DbfFieldDef& field, int row,
+                              bool dbase) {
+    const std::size_t fileLength = static_cast<std::size_t>(std::max<int>(field.length, 0));
     const DbfFieldDef& known = TerminFelder[static_cast<std::size_t>(row)];
     if (row == TF_BESCHR) {
         ReadInlineNotes(input, record, field, dbase);
-        return true;
+        return;
     }
     char scratch[kScratchSize + 1] = {};
     char* destination = known.type == 'C' ? TextField(record, row) : scratch;
@@ -486,7 +497,7 @@ bool ClsListe::ReadField(RecordInput& input, TerminSatz& record, const DbfFieldD
     const std::size_t keep = std::min<std::size_t>(known.length, room);
     if (!recordfile::ReadFieldText(input, destination, keep, fileLength)) {
         readFailed_ = true;
-        return true;
+        return;
     }
     if (known.type == 'N') {
         // A number row that the file declares otherwise gets no value.
@@ -496,7 +507,7 @@ bool ClsListe::ReadField(RecordInput& input, TerminSatz& record, const DbfFieldD
         if (row == TF_BLOCKS) {
             ReadNotesBlock(input, record, dbase);
         }
-        return true;
+        return;
     }
     if (field.type == 'C') {
         recordfile::CutTrailingBlanks(destination);
@@ -509,7 +520,6 @@ bool ClsListe::ReadField(RecordInput& input, TerminSatz& record, const DbfFieldD
     } else if (field.type != 'N') {
         std::memset(destination, 0, TextFieldSize(row));
     }
-    return true;
 }
 
 void ClsListe::ReadNotesBlock(RecordInput& input, TerminSatz& record, bool dbase) {

@@ -101,7 +101,10 @@ private:
     bool AcceptPassword(const recordfile::FirstBlock& first);
     bool ReadNamedFields(recordfile::RecordInput& input, long headerLength, int version, bool dbase);
     bool ReadRecordFields(recordfile::RecordInput& input, TerminSatz& record,
-                          const recordfile::FieldTable& table, bool dbase);
+                          const recordfile::FieldTable& table, const std::vector<int>& rows, bool dbase);
+    // Reads one field into the record field of its row of TerminFelder.
+    void ReadKnownField(recordfile::RecordInput& input, TerminSatz& record,
+                        const recordfile::DbfFieldDef& field, int row, bool dbase);
     void ReadNotesBlock(recordfile::RecordInput& input, TerminSatz& record, bool dbase);
     void ReadInlineNotes(recordfile::RecordInput& input, TerminSatz& record,
                          const recordfile::DbfFieldDef& field, bool dbase);
