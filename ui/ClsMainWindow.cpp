@@ -7,10 +7,11 @@
 #include "calendar/Feiertage.h"
 #include "calendar/LangText.h"
 #include "calendar/Settings.h"
-#include "platform/DecoratedFrame.h"
 #include "platform/MessageBox.h"
 #include "ui/CalendarNavigation.h"
-#include "ui/MainCaption.h"
+#include "ui/ClsDecoratedFrame.h"
+#include "ui/Options.h"
+#include "ui/StartupGlobals.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,11 +36,6 @@ bool SettingIsOn(const char* section, const char* key) {
 
 long SettingNumber(const char* section, const char* key, const char* defaultValue) {
     return std::atol(ReadSetting(SettingsPath(section), key, defaultValue).c_str());
-}
-
-// hhmm as typed into the settings, held as minutes after midnight.
-std::int16_t HoursAndMinutes(long value) {
-    return static_cast<std::int16_t>(value / 100 * 60 + value % 100);
 }
 
 std::int16_t Margin(long value) {
@@ -82,18 +78,11 @@ ClsMainWindow::~ClsMainWindow() {
 }
 
 void ClsMainWindow::SetupWindow() {
-    ReadDayGridSettings();
+    LoadDayGrid();
     ReadPrintSettings();
     ViewHwnd = Handle();
     WriteSetting(SettingsPath("General"), "FirstStart", "0");
     LoadHolidays();
-}
-
-void ClsMainWindow::ReadDayGridSettings() {
-    StartAM = HoursAndMinutes(SettingNumber("View", "StartAM", "0"));
-    StartPM = HoursAndMinutes(SettingNumber("View", "StartPM", "1200"));
-    StepAM = static_cast<std::int16_t>(SettingNumber("View", "StepAM", "30"));
-    StepPM = static_cast<std::int16_t>(SettingNumber("View", "StepPM", "30"));
 }
 
 void ClsMainWindow::ReadPrintSettings() {
@@ -119,18 +108,17 @@ void ClsMainWindow::RepaintView(bool) {
 }
 
 void ClsMainWindow::UpdateCaption() {
-    if (Parent() != nullptr) {
-        Parent()->SetCaption(MainCaption({}, {}));
+    if (TheFrame != nullptr) {
+        TheFrame->UpdateCaption();
     }
 }
 
 void ClsMainWindow::SwitchView(std::int16_t mode) {
-    auto* frame = dynamic_cast<platform::DecoratedFrame*>(Parent());
-    if (Optionen.ShowMenu && frame != nullptr) {
+    if (Optionen.ShowMenu && TheFrame != nullptr) {
         constexpr std::int16_t modes[] = {VIEW_DAY, VIEW_WEEK, VIEW_MONTH, VIEW_YEAR};
         constexpr unsigned commands[] = {CM_VIEW_DAY, CM_VIEW_WEEK, CM_VIEW_MONTH, CM_VIEW_YEAR};
         for (int i = 0; i < 4; ++i) {
-            frame->CheckMenuItem(commands[i], modes[i] == mode);
+            TheFrame->CheckMenuItem(commands[i], modes[i] == mode);
         }
     }
     DisplayMode = mode;

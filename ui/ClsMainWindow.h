@@ -77,7 +77,6 @@ private:
     void Navigate(int step);
     void AfterNavigation();
     void ReadPrintSettings();
-    void ReadDayGridSettings();
     void LoadHolidays();
 
     // Records a cell in the current day row; rows and cells beyond the table are not kept.

@@ -378,9 +378,11 @@ void ClsMainWindow::DrawSlots(DayGridPass& pass, int column) {
         const TerminSatz& content = slot.content;
         const int ys = g.y + g.hh + s * g.p;
         if (g.screen) {
+            // A slot past the end of the day stands for no time, so nothing can be dropped on it.
+            const DatumZeit cellTime = content.start.hour < 24 ? content.start : DatumZeit{};
             SetCell(column, s,
                     {static_cast<std::int16_t>(pass.xt - 4), static_cast<std::int16_t>(ys),
-                     static_cast<std::int16_t>(g.hw), static_cast<std::int16_t>(g.r - g.uy), content.start,
+                     static_cast<std::int16_t>(g.hw), static_cast<std::int16_t>(g.r - g.uy), cellTime,
                      slot.record});
         }
         const Slot& previousSlot = slots[static_cast<std::size_t>(std::max(s - 1, 0))];

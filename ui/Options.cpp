@@ -159,9 +159,13 @@ int MinutesToHoursAndMinutes(int minutes) {
     return minutes / 60 * 100 + minutes % 60;
 }
 
+// A column starts within the day and its slots follow one another.
+bool IsValidGridColumn(long long start, long long step) {
+    return start >= 0 && start < 1440 && step >= 1 && step < 1440;
+}
+
 bool IsValidDayGrid(long long startAM, long long stepAM, long long startPM, long long stepPM) {
-    return startAM >= 0 && startAM < 720 && stepAM >= 1 && stepAM <= 30 && startPM >= startAM + 24 * stepAM &&
-           startPM < 1440 && stepPM >= 1 && stepPM <= 30 && startPM + 24 * stepPM <= 1440;
+    return IsValidGridColumn(startAM, stepAM) && IsValidGridColumn(startPM, stepPM);
 }
 
 void WriteAlarmSounds(const AlarmSounds& sounds) {
@@ -300,7 +304,7 @@ void LoadDayGrid() {
     const long long stepAM = LeadingDecimal(ReadOption("View", "StepAM", "30"));
     const long long startPM = HoursAndMinutesToMinutes(LeadingDecimal(ReadOption("View", "StartPM", "1200")));
     const long long stepPM = LeadingDecimal(ReadOption("View", "StepPM", "30"));
-    // The grid is taken whole or not at all, by the day-view dialog's own rules.
+    // The grid is taken whole or not at all.
     if (!IsValidDayGrid(startAM, stepAM, startPM, stepPM)) {
         StartAM = 0;
         StepAM = 30;

@@ -58,6 +58,10 @@ protected:
     CalendarTest() : clock_(2026, 12, 26, 10, 0) {
         UpdateNowAndToday();
         Optionen = OptionenSatz{};
+        StartAM = 0;
+        StartPM = 720;
+        StepAM = 30;
+        StepPM = 30;
         DefaultColours(FarbTabelle);
         BuildWeekdayNames(1);
         TerminListe.InitEmpty();

@@ -270,3 +270,12 @@ TEST_F(CalendarPaint, BlackAndWhitePaperPrintsEveryTextInBlack) {
     EXPECT_TRUE(context.dc->OnlyStockObjectsSelected());
     EXPECT_EQ(context.dc->LiveObjectCount(), 0u);
 }
+
+TEST_F(CalendarPaint, SlotsPastMidnightStandForNoTime) {
+    StartPM = 810;
+    StepPM = 30;
+    Show(VIEW_DAY, Day(2026, 12, 28));
+    PaintAt(800, 520);
+    EXPECT_EQ(Window().CellTable[1][20].date, At(2026, 12, 28, 23, 30));
+    EXPECT_EQ(Window().CellTable[1][21].date.year, 0) << "24:00 is no time of the day";
+}

@@ -148,10 +148,10 @@ TEST_F(OptionsTest, ValuesOutOfRangeTakeTheBuiltInValue) {
         {"View", "MinStdFontHeight", "5"},
         {"View", "MaxStdFontHeight", "25"},
         {"View", "FirstDayOfWeek", "3"},
-        {"View", "StartAM", "1200"},
+        {"View", "StartAM", "-30"},
         {"View", "StepAM", "0"},
-        {"View", "StepPM", "31"},
-        {"View", "StartPM", "830"},
+        {"View", "StepPM", "-1"},
+        {"View", "StartPM", "2400"},
         {"View", "Mode", "3"},
     };
     for (const Case& c : cases) {
