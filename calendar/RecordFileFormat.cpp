@@ -220,6 +220,10 @@ RecordOutput::RecordOutput(platform::File& file) : file_(file) {}
 
 void RecordOutput::Put(const void* data, std::size_t count) {
     pending_.append(static_cast<const char*>(data), count);
+    FlushWhenFull();
+}
+
+void RecordOutput::FlushWhenFull() {
     if (pending_.size() >= kOutputPiece) {
         WritePending();
     }
@@ -230,21 +234,24 @@ void RecordOutput::PutByte(unsigned char byte) {
 }
 
 void RecordOutput::PutNumber(unsigned value, std::size_t width) {
-    std::string digits(width, '0');
+    const std::size_t at = pending_.size();
+    pending_.append(width, '0');
     for (std::size_t i = width; i > 0 && value != 0; --i) {
-        digits[i - 1] = static_cast<char>('0' + value % 10);
+        pending_[at + i - 1] = static_cast<char>('0' + value % 10);
         value /= 10;
     }
-    Put(digits.data(), digits.size());
+    FlushWhenFull();
 }
 
 void RecordOutput::PutText(std::string_view text, std::size_t width, bool toOem) {
-    std::string field(text.substr(0, std::min(text.size(), width)));
+    const std::size_t at = pending_.size();
+    const std::size_t taken = std::min(text.size(), width);
+    pending_.append(text.data(), taken);
     if (toOem) {
-        platform::AnsiToOem(field.data(), field.data(), field.size());
+        platform::AnsiToOem(pending_.data() + at, pending_.data() + at, taken);
     }
-    field.resize(width, ' ');
-    Put(field.data(), field.size());
+    pending_.append(width - taken, ' ');
+    FlushWhenFull();
 }
 
 void RecordOutput::PutDescriptor(const DbfFieldDef& field, LengthRule rule) {

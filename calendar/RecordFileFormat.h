@@ -151,6 +151,7 @@ public:
     long long Written() const { return written_; }
 
 private:
+    void FlushWhenFull();
     void WritePending();
 
     platform::File& file_;
