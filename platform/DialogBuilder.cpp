@@ -163,21 +163,20 @@ private:
                            : item.Has(ControlStyle::Right) ? Qt::AlignRight
                                                            : Qt::AlignLeft);
         const bool uppercase = item.Has(ControlStyle::Uppercase);
-        QObject::connect(edit, &QLineEdit::textEdited, edit,
-                         [link = link_, &control, edit, uppercase](const QString& typed) {
-                             QString text = uppercase ? typed.toUpper() : typed;
-                             if (control.limit > 0 && text.size() > control.limit &&
-                                 text.size() > control.accepted.size()) {
-                                 text = control.accepted;
-                             }
-                             if (text != typed) {
-                                 const int cursor =
-                                     std::min<int>(edit->cursorPosition(), static_cast<int>(text.size()));
-                                 edit->setText(text);
-                                 edit->setCursorPosition(cursor);
-                             }
-                             control.accepted = text;
-                         });
+        QObject::connect(
+            edit, &QLineEdit::textEdited, edit, [&control, edit, uppercase](const QString& typed) {
+                QString text = uppercase ? typed.toUpper() : typed;
+                if (control.limit > 0 && text.size() > control.limit &&
+                    text.size() > control.accepted.size()) {
+                    text = control.accepted;
+                }
+                if (text != typed) {
+                    const int cursor = std::min<int>(edit->cursorPosition(), static_cast<int>(text.size()));
+                    edit->setText(text);
+                    edit->setCursorPosition(cursor);
+                }
+                control.accepted = text;
+            });
         QObject::connect(edit, &QLineEdit::textChanged, edit,
                          [link = link_, id] { link.Send(id, EN_CHANGE); });
         WatchFocus(edit, id, EN_SETFOCUS, EN_KILLFOCUS);

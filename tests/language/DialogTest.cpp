@@ -25,7 +25,7 @@ constexpr int kStatic = 10, kNoPrefix = 11, kFrame = 14, kGroupBox = 16;
 constexpr int kAutoRadio1 = 17, kAutoRadio2 = 18, kPlainRadio = 19;
 constexpr int kLimitedEdit = 20, kMultiline = 21, kPassword = 22;
 constexpr int kAutoCheck = 23, kPlainCheck = 24, kList = 25, kDropList = 26, kDropEdit = 27;
-constexpr int kScrollBar = 28, kDisabledButton = 29, kHiddenButton = 30;
+constexpr int kDisabledButton = 29, kHiddenButton = 30;
 
 const Module& TestLibrary() {
     static const auto module = Module::Load(languagetests::BuiltLibrary("TESTLANG.DLL"));
@@ -36,7 +36,7 @@ const Module& TestLibrary() {
 class RecordingDialog : public Dialog {
 public:
     explicit RecordingDialog(unsigned id = kAllKinds) : Dialog(nullptr, TestLibrary(), id) {
-        for (const auto& [control, code] : std::vector<std::pair<int, unsigned>>{
+        for (const auto& watched : std::vector<std::pair<int, unsigned>>{
                  {kLimitedEdit, EN_CHANGE},
                  {kMultiline, EN_CHANGE},
                  {kAutoCheck, BN_CLICKED},
@@ -50,7 +50,7 @@ public:
                  {kDropList, CBN_SELENDOK},
                  {kDropEdit, CBN_EDITCHANGE},
              }) {
-            OnNotify(control, code, [this, control, code] { events.push_back({control, code}); });
+            OnNotify(watched.first, watched.second, [this, watched] { events.push_back(watched); });
         }
     }
     bool CanClose() override { return allowClose; }
