@@ -60,18 +60,33 @@ TEST(LanguageLibrary, CommandsWithoutATextReadEmpty) {
     }
 }
 
-TEST(LanguageLibrary, ExportsOnlyTheExitEntryPoint) {
-    const std::string command = "nm -D --defined-only '" + languagetests::BuiltLibrary("KALVLANG.DLL") + "'";
+// The lines a tool of binutils prints about the built library.
+std::vector<std::string> ToolLines(const std::string& tool) {
+    const std::string command = tool + " '" + languagetests::BuiltLibrary("KALVLANG.DLL") + "'";
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::vector<std::string> symbols;
+    std::vector<std::string> lines;
     char line[512];
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
-        std::string text(line);
-        symbols.push_back(text.substr(text.rfind(' ') + 1));
+    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
+        lines.emplace_back(line);
     }
-    ASSERT_EQ(pclose(pipe), 0);
+    EXPECT_TRUE(pipe != nullptr && pclose(pipe) == 0) << tool;
+    return lines;
+}
+
+TEST(LanguageLibrary, ExportsOnlyTheExitEntryPointAndNeedsNoOtherLibrary) {
+    std::vector<std::string> symbols;
+    for (const auto& line : ToolLines("nm -D --defined-only")) {
+        symbols.push_back(line.substr(line.rfind(' ') + 1));
+    }
     EXPECT_EQ(symbols, std::vector<std::string>{"WEP\n"});
+
+    std::vector<std::string> dynamic;
+    for (const auto& line : ToolLines("readelf -d")) {
+        if (line.find("(NEEDED)") != std::string::npos || line.find("(SONAME)") != std::string::npos) {
+            dynamic.push_back(line.substr(line.find('[')));
+        }
+    }
+    EXPECT_EQ(dynamic, std::vector<std::string>{"[KALVENTO]\n"});
 }
 
 TEST(ModuleText, ConvertsToWindows1252AndKeepsBlanks) {
