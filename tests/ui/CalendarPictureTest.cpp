@@ -21,7 +21,7 @@ class CalendarPicture : public uitests::CalendarTest {};
 
 // Renders every view at two sizes, as the screen shows it, for a person to look at.
 TEST_F(CalendarPicture, EveryViewAtTwoSizes) {
-    uitests::FillSampleAppointments();
+    uitests::FillSampleAppointments(Day(2026, 12, 21));
     const char* names[] = {"day", "week", "month", "", "year"};
     for (int mode : {VIEW_DAY, VIEW_WEEK, VIEW_MONTH, VIEW_YEAR}) {
         for (const auto& [width, height] : {std::pair{800, 520}, std::pair{1280, 860}}) {

@@ -1,0 +1,66 @@
+#include "calendar/ClsListe.h"
+#include "calendar/DateArithmetic.h"
+#include "calendar/Settings.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "platform/Profile.h"
+#include "tests/support/TestGuards.h"
+#include "tests/ui/CalendarSample.h"
+#include "tests/ui/LanguageLibrary.h"
+#include "tests/ui/ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+Datum MondayOfThisWeek() {
+    const platform::LocalTime now = platform::CurrentLocalTime();
+    const int back = DayOfWeek(now.year, now.month, now.day, 1) - 1;
+    return DayOfYearToDate(now.year, DayOfYear(now.year, now.month, now.day) - back);
+}
+
+void WriteSampleFile(const std::string& path) {
+    TerminListe.InitEmpty();
+    uitests::FillSampleAppointments(MondayOfThisWeek());
+    platform::File file = platform::File::Create(path);
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_TRUE(TerminListe.Write(file, false));
+    file.Close();
+    TerminListe.Clear();
+}
+
+void SetWindow(int mode, int width, int height) {
+    ASSERT_EQ(WriteSetting(std::string(SETTINGS_ROOT) + "View", "Mode", std::to_string(mode)), 0);
+    const std::pair<const char*, int> position[] = {{"X", 0}, {"Y", 0}, {"W", width}, {"H", height}};
+    for (const auto& [key, value] : position) {
+        ASSERT_TRUE(platform::WriteProfileString("KALVENTO.INI", "Kalvento", key, std::to_string(value)));
+    }
+}
+
+} // namespace
+
+// The real program on a file of this week's appointments, in each view at two window sizes.
+TEST(CalendarScreenshot, EveryViewOfTheRealProgramAtTwoSizes) {
+    testsupport::WindowsDirectoryGuard windows;
+    uitests::LanguageLibrary language;
+    const std::string sample = windows.File("Beispiel.kvt");
+    WriteSampleFile(sample);
+    const char* names[] = {"day", "week", "month", "", "year"};
+    const std::string platform = uitests::OffscreenWithScreen(windows.Path(), 1600, 1200);
+    for (int mode : {0, 1, 2, 4}) {
+        for (const auto& [width, height] : {std::pair{800, 560}, std::pair{1280, 900}}) {
+            SetWindow(mode, width, height);
+            const std::string picture = uitests::ScreenshotDirectory() + "/program-" + names[mode] + "-" +
+                                        std::to_string(width) + "x" + std::to_string(height) + ".png";
+            std::filesystem::remove(picture);
+            const std::string program = uitests::BinaryDirectory() + "/kalvento";
+            EXPECT_EQ(uitests::RunProgram(program, windows.Path(), picture, {sample}, platform), 0)
+                << picture;
+            const uitests::PngSize size = uitests::SizeOfPng(picture);
+            EXPECT_EQ(size.width, static_cast<std::uint32_t>(width)) << picture;
+        }
+    }
+}
