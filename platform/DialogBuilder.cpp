@@ -100,9 +100,8 @@ private:
     }
 
     QWidget* MakeText(const ControlTemplate& item) {
-        auto* label = new QLabel(LabelText(item, item.text), Parent());
+        auto* label = new StaticText(LabelText(item, item.text), Parent());
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         const Qt::Alignment across = item.kind == ControlKind::CenterText  ? Qt::AlignHCenter
                                      : item.kind == ControlKind::RightText ? Qt::AlignRight
                                                                            : Qt::AlignLeft;

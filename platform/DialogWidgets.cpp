@@ -63,6 +63,44 @@ QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height) {
     return QRect(left, top, right - left, bottom - top);
 }
 
+namespace {
+
+// The lines of a text wrapped at blanks to a width, as the system's word break does.
+QStringList WrappedLines(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(' ')) {
+            const QString longer = line.isEmpty() ? word : line + ' ' + word;
+            if (!line.isEmpty() && metrics.size(Qt::TextShowMnemonic, longer).width() > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+void StaticText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect();
+    const QFontMetrics metrics(font());
+    const Qt::Alignment across = alignment() & Qt::AlignHorizontal_Mask;
+    int top = area.top();
+    for (const QString& line : WrappedLines(text(), metrics, area.width())) {
+        const QRect place(area.left(), top, area.width(), metrics.height());
+        style()->drawItemText(&painter, place, static_cast<int>(across | Qt::AlignTop | Qt::TextShowMnemonic),
+                              palette(), isEnabled(), line, foregroundRole());
+        top += metrics.height();
+    }
+}
+
 void GroupFrame::SetTitle(const QString& title) {
     title_ = title;
     update();

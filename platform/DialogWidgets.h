@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 
@@ -37,6 +38,16 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+};
+
+// A static text drawn as the system draws it: words wrapped to the width, one line every font height (no
+// extra spacing, so that a text fits the lines its template gives it), a word wider than a line cut off.
+class StaticText : public QLabel {
+public:
+    StaticText(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A group box drawn as the system draws it: an etched frame whose top line the caption interrupts, so that
