@@ -55,7 +55,7 @@ test)
 bench)
     build
     for benchmark in "$BUILD_DIR"/bench/bench_*; do
-        [ -x "$benchmark" ] && "$benchmark"
+        if [ -x "$benchmark" ]; then "$benchmark" --benchmark_min_time=0.2; fi
     done
     ;;
 *)
