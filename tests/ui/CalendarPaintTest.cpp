@@ -1,6 +1,7 @@
 #include "tests/ui/CalendarFixture.h"
 
 #include "calendar/DateArithmetic.h"
+#include "calendar/Feiertage.h"
 
 #include <algorithm>
 #include <string>
@@ -278,4 +279,91 @@ TEST_F(CalendarPaint, SlotsPastMidnightStandForNoTime) {
     PaintAt(800, 520);
     EXPECT_EQ(Window().CellTable[1][20].date, At(2026, 12, 28, 23, 30));
     EXPECT_EQ(Window().CellTable[1][21].date.year, 0) << "24:00 is no time of the day";
+}
+
+TEST_F(CalendarPaint, WeekAndMonthLayoutsFollowTheClientSize) {
+    Show(VIEW_WEEK, Day(2026, 12, 30));
+    PaintAt(800, 520);
+    // Margin 28 at this height: x0 = 9, y0 = 33, K = (800 - 9 + 1 - 9) / 2, J = ((520 - 33 + 1) - 9) / 3.
+    EXPECT_EQ(Window().ContentRect, (platform::Rect{9, 33, 9 + 2 * 391, 33 + 3 * 159}));
+    EXPECT_EQ(Window().ColumnWidth, 391);
+    EXPECT_EQ(Window().RowHeight, 159);
+    EXPECT_EQ(Window().HalfRowHeight, 79);
+    const CalendarCell& lowerHalf = Window().CellTable[6][kWholeDayCell];
+    EXPECT_EQ(lowerHalf.x, 9 + 391);
+    EXPECT_EQ(lowerHalf.y, 33 - 1 + 3 * 159 - 79);
+    EXPECT_EQ(lowerHalf.height, 159 - 79);
+
+    Show(VIEW_MONTH, Day(2026, 12, 30));
+    PaintAt(800, 520);
+    // "22." is 30 wide in the recorder's 20-unit cell font: x0 = 33, y0 = 2m = 56.
+    EXPECT_EQ(Window().ContentRect, (platform::Rect{33, 56, 33 + 7 * 109, 56 + 6 * 76}));
+    EXPECT_EQ(Window().FirstDayIndex, 1) << "1 December 2026 is a Tuesday";
+    const CalendarCell& first = Window().CellTable[1][kWholeDayCell];
+    EXPECT_EQ(first.date, At(2026, 12, 1));
+    EXPECT_EQ(first.x, 33 + 109);
+    EXPECT_EQ(first.y, 56 - 1);
+}
+
+TEST_F(CalendarPaint, LineCellsStayInsideTheirDay) {
+    for (int day = 1; day <= 31; ++day) {
+        for (int hour = 8; hour < 8 + day % 5; ++hour) {
+            Add(Appointment(At(2026, 12, day, hour, 0), hour + 1, 0, "Termin"));
+        }
+    }
+    for (int mode : {VIEW_WEEK, VIEW_MONTH}) {
+        Show(mode, Day(2026, 12, 16));
+        PaintAt(1000, 800);
+        for (const CellRow& row : Window().CellTable) {
+            const CalendarCell& day = row[kWholeDayCell];
+            for (int i = 0; i < kLineCells; ++i) {
+                const CalendarCell& line = row[static_cast<std::size_t>(i)];
+                if (line.record == kNoRecord) {
+                    continue;
+                }
+                EXPECT_EQ(line.date.day, day.date.day) << "mode " << mode;
+                EXPECT_GE(line.y, day.y);
+                EXPECT_LE(line.y + line.height, day.y + day.height) << "mode " << mode;
+                EXPECT_EQ(line.x, day.x);
+            }
+        }
+    }
+}
+
+TEST_F(CalendarPaint, HiddenCategoriesAreNotDrawn) {
+    TerminSatz hidden = Appointment(At(2027, 1, 5, 9, 0), 10, 0, "Geheim");
+    hidden.flags = static_cast<std::uint16_t>(3 << TF_CATEGORY_SHIFT);
+    Add(hidden);
+    Add(Appointment(At(2027, 1, 5, 11, 0), 12, 0, "Sichtbar"));
+    Optionen.ActiveCategories = static_cast<std::uint16_t>(~(1u << 3));
+    for (int mode : {VIEW_DAY, VIEW_WEEK, VIEW_MONTH}) {
+        Show(mode, Day(2027, 1, 5));
+        uitests::RecordingContext context = PaintAt(1000, 800);
+        EXPECT_TRUE(context.surface->TextsContaining("Geheim").empty()) << "mode " << mode;
+        EXPECT_FALSE(context.surface->TextsContaining("Sicht").empty()) << "mode " << mode;
+    }
+}
+
+TEST_F(CalendarPaint, TodayAndPublicHolidaysAreMarked) {
+    testsupport::ProgramDirectoryGuard program(uitests::BinaryDirectory());
+    ASSERT_TRUE(LoadHolidayTable()) << "the distribution's KALVENTO.FTD is built beside the program";
+    Show(VIEW_WEEK, Day(2026, 12, 24));
+    uitests::RecordingContext context = PaintAt(1200, 800);
+    // Today, Saturday 26 December, is filled with the colour of today.
+    bool todayFilled = false;
+    for (const auto& fill : context.surface->CallsOf(Op::Fill)) {
+        todayFilled = todayFilled || (fill.color == FarbTabelle[FARB_BACKGROUND_TODAY].colour &&
+                                      fill.rect.left == Window().DayRects[26].left + 0 &&
+                                      fill.rect.top == Window().DayRects[26].top);
+    }
+    EXPECT_TRUE(todayFilled);
+    const auto christmas = context.surface->TextsContaining("25 ");
+    ASSERT_FALSE(christmas.empty());
+    EXPECT_EQ(christmas.front().color, FarbTabelle[FARB_PUBLIC_HOLIDAYS].colour);
+    EXPECT_FALSE(context.surface->TextsContaining("Weihnachtstag").empty());
+    const auto monday = context.surface->TextsContaining("21 ");
+    ASSERT_FALSE(monday.empty());
+    EXPECT_EQ(monday.front().color, FarbTabelle[FARB_WEEK_DAYS].colour);
+    FeiertagTabelle = FeiertagTabelleTyp{};
+    ComputeHolidays(2026, true);
 }
