@@ -459,8 +459,10 @@ bool ClsDateien::Save(bool dBase) {
         return saved;
     }
     if (kind == FK_ADDRESSES) {
-        const bool saved = SaveOwn(AddressFile(), addressPath_, kAddressBackup,
-                                   [](platform::File& out) { return AdressListe.Write(out, false, false); });
+        const bool saved = SaveOwn(AddressFile(), addressPath_, kAddressBackup, [](platform::File& out) {
+            // An emptied store is saved, so deleted addresses do not come back.
+            return AdressListe.Write(out, false, AdressListe.IsModified());
+        });
         if (!saved && AdressListe.Count() > 0) {
             AdressListe.SetModified();
         }

@@ -181,6 +181,31 @@ TEST_F(FileSet, EmptyStoreLeavesTheFileAsItWas) {
     EXPECT_EQ(testsupport::ReadWholeFile(path), saved);
 }
 
+TEST_F(FileSet, StoreEmptiedByTheUserIsSavedEmpty) {
+    FillAppointments(2);
+    AdressListe.InsertSorted(Adresse("Meier"));
+    const std::string appointments = dir_.File("TERMINE.KVT");
+    const std::string addresses = dir_.File("ADRESSEN.KVA");
+    ASSERT_TRUE(SaveAppointmentsTo(appointments));
+    ASSERT_TRUE(SaveAddressesTo(addresses));
+    TerminListe.First();
+    while (TerminListe.Count() > 0) {
+        TerminListe.DeleteCurrent();
+    }
+    AdressListe.First();
+    AdressListe.DeleteCurrent();
+    files_.kind = FK_APPOINTMENTS;
+    ASSERT_TRUE(files_.Save(false));
+    files_.kind = FK_ADDRESSES;
+    ASSERT_TRUE(files_.Save(false));
+    files_.New();
+    FillAppointments(1);
+    ASSERT_TRUE(OpenAndLoad(appointments));
+    ASSERT_TRUE(OpenAndLoad(addresses));
+    EXPECT_EQ(TerminListe.Count(), 0);
+    EXPECT_EQ(AdressListe.Count(), 0);
+}
+
 TEST_F(FileSet, FailedWriteKeepsTheLastGoodFile) {
     FillAppointments(50);
     const std::string path = dir_.File("TERMINE.KVT");
