@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -75,6 +76,24 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
     });
     OnCommand(CM_HELP_CONTENTS,
               [this] { platform::WinHelp(Handle(), HelpFile, platform::HELP_CONTENTS, 0); });
+    ForwardNavigationToView();
+}
+
+void ClsDecoratedFrame::ForwardNavigationToView() {
+    const std::pair<unsigned, void (ClsMainWindow::*)()> navigation[] = {
+        {CM_GOTO_TODAY, &ClsMainWindow::CmGotoToday},
+        {CM_GOTO_NEXT, &ClsMainWindow::CmGotoNext},
+        {CM_GOTO_PREVIOUS, &ClsMainWindow::CmGotoPrevious},
+        {CM_GOTO_NEXT_FAR, &ClsMainWindow::CmGotoNextFar},
+        {CM_GOTO_PREVIOUS_FAR, &ClsMainWindow::CmGotoPreviousFar},
+    };
+    for (const auto& [id, command] : navigation) {
+        OnCommand(id, [command = command] {
+            if (TheView != nullptr) {
+                (TheView->*command)();
+            }
+        });
+    }
 }
 
 ClsDecoratedFrame::~ClsDecoratedFrame() {

@@ -43,6 +43,8 @@ public:
     std::string StatusLine;
 
 private:
+    // The navigation commands go to the calendar window, which does the rest.
+    void ForwardNavigationToView();
     platform::LResult EvStatusText(platform::WParam wParam, platform::LParam lParam);
     platform::LResult EvAlarmRecalc();
     platform::LResult EvAddressDeleteCheck(platform::WParam addressId);

@@ -1,8 +1,12 @@
 #include "tests/ui/CalendarFixture.h"
 
+#include "calendar/CommandIds.h"
 #include "calendar/Settings.h"
 #include "platform/Charset.h"
 #include "platform/MessageBox.h"
+#include "ui/ClsDecoratedFrame.h"
+#include "ui/DateienFiles.h"
+#include "ui/StartupGlobals.h"
 
 #include <string>
 
@@ -102,4 +106,26 @@ TEST_F(CalendarWindow, ClosingWritesTheMenuAndBackgroundSettings) {
     EXPECT_EQ(ReadSetting(kPrint, "ColoredTermBackground", ""), "1");
     EXPECT_EQ(ReadSetting(kGeneral, "ShowMenu", ""), "0");
     EXPECT_EQ(Window().PrintSettings.ColoredTermBackground, 1) << "read back by the next window";
+}
+
+TEST_F(CalendarWindow, TheFramesNavigationCommandsMoveTheView) {
+    DateienFiles files;
+    ClsDecoratedFrame frame("Kalvento", &Window(), files);
+    TheView = &Window();
+    Show(VIEW_DAY, Day(2026, 12, 31));
+    struct Step {
+        unsigned command;
+        Datum expected;
+    };
+    const Step steps[] = {{CM_GOTO_NEXT, Day(2027, 1, 1)},
+                          {CM_GOTO_NEXT_FAR, Day(2027, 1, 8)},
+                          {CM_GOTO_PREVIOUS, Day(2027, 1, 7)},
+                          {CM_GOTO_PREVIOUS_FAR, Day(2026, 12, 31)},
+                          {CM_GOTO_TODAY, Day(2026, 12, 26)}};
+    for (const Step& step : steps) {
+        EXPECT_TRUE(frame.RouteCommand(step.command)) << step.command;
+        EXPECT_EQ(Window().DisplayDate, step.expected) << step.command;
+        EXPECT_EQ(SelectedDate, step.expected) << step.command;
+    }
+    TheView = nullptr;
 }
