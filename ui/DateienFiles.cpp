@@ -8,6 +8,7 @@
 #include "calendar/TextFormat.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
+#include "ui/ClsFileSetUi.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ std::string DateienFiles::Path(Kind kind) const {
 }
 
 void DateienFiles::OpenStartFiles(const std::vector<std::string>& commandLine) {
+    // From here on the file set asks the user: a protected start file already needs the prompt.
+    Dateien.SetUi(&ProgramFileSetUi());
     for (const std::string& name : commandLine) {
         OpenCommandLineFile(name);
     }
