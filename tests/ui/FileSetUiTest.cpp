@@ -13,11 +13,13 @@
 #include "tests/support/TestGuards.h"
 #include "tests/ui/LanguageLibrary.h"
 #include "tests/ui/ProgramRunner.h"
+#include "ui/ClsMainWindow.h"
 #include "ui/ClsPasswortDlg.h"
 #include "ui/DateienFiles.h"
 #include "ui/StartupGlobals.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -196,6 +198,21 @@ TEST_F(FileSetUiTest, ProtectedCommandLineFileAsksBeforeAnyWindowExists) {
     EXPECT_EQ(Dateien.AppointmentPath(), path);
 }
 
+TEST_F(FileSetUiTest, PromptSitsOverTheCalendarWindowOnceItExists) {
+    // The calendar window reads the holidays from the program's directory.
+    std::filesystem::copy_file(uitests::BinaryDirectory() + "/KALVENTO.FTD",
+                               programDirectory_.Path() + "/KALVENTO.FTD");
+    ClsMainWindow view;
+    view.Create();
+    TheView = &view;
+    driver_.Expect(IDD_PASSWORD, [](platform::Dialog& prompt) {
+        EXPECT_EQ(prompt.Parent(), TheView);
+        prompt.PressEscape();
+    });
+    EXPECT_FALSE(ProgramFileSetUi().AskPassword("Sesam"));
+    TheView = nullptr;
+}
+
 // Pictures of the two dialogs, to be looked at in <build>/screenshots.
 TEST(FileSetUiScreenshot, OpenDialogAndPasswordPrompt) {
     testsupport::TempDir program;
@@ -211,9 +228,12 @@ TEST(FileSetUiScreenshot, OpenDialogAndPasswordPrompt) {
 
     Dateien.SetUi(&ProgramFileSetUi());
     Dateien.kind = FK_APPOINTMENTS;
-    QTimer::singleShot(500, [&openPicture] {
-        QWidget* dialog = QApplication::activeModalWidget();
+    QTimer::singleShot(500, [&openPicture, &programDirectory] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters().size(), 3);
+        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Termine (*.kvt)"));
+        EXPECT_EQ(dialog->directory().absolutePath().toStdString(), programDirectory.Path());
         dialog->grab().save(QString::fromStdString(openPicture), "PNG");
         dialog->close();
     });
