@@ -575,6 +575,10 @@ bool ClsDateien::BackupCopy(platform::File& file, const std::string& path, const
     if (SameFile(backup, path) || SameFile(backup, appointmentPath_) || SameFile(backup, addressPath_)) {
         return false;
     }
+    // A file created by this save holds nothing yet that would be worth a backup.
+    if (file.Size() <= 0) {
+        return false;
+    }
     platform::FileReplacement copy(backup);
     if (!copy.IsOpen()) {
         return false;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,6 +247,7 @@ TEST_F(FileSet, BackupsOfBothKindsLiveSideBySide) {
     const std::string addresses = dir_.File("TERMINE.KVA");
     ASSERT_TRUE(SaveAppointmentsTo(appointments));
     ASSERT_TRUE(SaveAddressesTo(addresses));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("TERMINE.BAK"))) << "a new file has nothing to back up";
     const std::string oldAppointments = testsupport::ReadWholeFile(appointments);
     const std::string oldAddresses = testsupport::ReadWholeFile(addresses);
     TerminListe.InsertSorted(Termin(2025, 1, 1, 9, 0, "Neu"));
