@@ -77,6 +77,7 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
     OnCommand(CM_HELP_CONTENTS,
               [this] { platform::WinHelp(Handle(), HelpFile, platform::HELP_CONTENTS, 0); });
     ForwardNavigationToView();
+    RegisterFileCommands();
 }
 
 void ClsDecoratedFrame::ForwardNavigationToView() {

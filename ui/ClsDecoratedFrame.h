@@ -5,6 +5,7 @@
 #include "ui/FrameDataFiles.h"
 #include "ui/Options.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,24 @@ public:
 private:
     // The navigation commands go to the calendar window, which does the rest.
     void ForwardNavigationToView();
+    // The file commands drive the file set Dateien; the options' AutoSave and the help on help too.
+    void RegisterFileCommands();
+    void CmFileNew();
+    void CmOpenAppointments();
+    void CmOpenAddresses();
+    // Asks before the data goes, then runs the Open dialog for the kind; false when the user kept it.
+    bool OpenOwnFile(std::int16_t fileKind);
+    void CmSaveAll();
+    // False when the file has no name yet and the Save-as command was posted instead.
+    bool SaveNamedOrPostSaveAs(std::int16_t fileKind, unsigned saveAsCommand);
+    void CmSaveAppointmentsAs();
+    void CmSaveAddressesAs();
+    void SaveStoreAs(std::int16_t fileKind, unsigned emptyText);
+    void ShowNothingToSave(unsigned textNumber);
+    void CmImport();
+    void CmExport();
+    void CmAutoSave();
+    void CmHelpUsing();
     platform::LResult EvStatusText(platform::WParam wParam, platform::LParam lParam);
     platform::LResult EvAlarmRecalc();
     platform::LResult EvAddressDeleteCheck(platform::WParam addressId);
