@@ -198,7 +198,6 @@ bool ClsDecoratedFrame::SaveOrAskForName(FrameDataFiles::Kind kind) {
 }
 
 bool ClsDecoratedFrame::CanClose() {
-    using Kind = FrameDataFiles::Kind;
     // The view commits a pending in-place edit first, so that it counts as a change.
     if (CurrentView != nullptr && !CurrentView->CanClose()) {
         return false;
@@ -212,6 +211,11 @@ bool ClsDecoratedFrame::CanClose() {
             platform::SendMessage(Handle(), platform::WM_COMMAND, CM_SAVE_OPTIONS, 0);
         }
     }
+    return SettleChangedData();
+}
+
+bool ClsDecoratedFrame::SettleChangedData() {
+    using Kind = FrameDataFiles::Kind;
     const bool appointmentsSettled = IsSettled(Kind::Appointments);
     const bool addressesSettled = IsSettled(Kind::Addresses);
     if (appointmentsSettled && addressesSettled) {

@@ -72,6 +72,8 @@ private:
     void ReadWindowPosition();
     bool IsSettled(FrameDataFiles::Kind kind);
     bool SaveOrAskForName(FrameDataFiles::Kind kind);
+    // Changed data that would be lost is saved, or left, as the user answers; false for Cancel.
+    bool SettleChangedData();
     int Ask(unsigned textNumber, unsigned style);
 
     FrameDataFiles& files_;

@@ -128,6 +128,10 @@ void ClsDecoratedFrame::ShowNothingToSave(unsigned textNumber) {
 }
 
 void ClsDecoratedFrame::CmImport() {
+    // The import replaces the store of its kind: changes not yet saved are offered for saving first.
+    if (!SettleChangedData()) {
+        return;
+    }
     if (!Dateien.OpenDialog(true) || !Dateien.OpenFiles(FM_OPEN, true, true, false)) {
         return;
     }

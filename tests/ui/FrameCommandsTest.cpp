@@ -153,6 +153,28 @@ TEST_F(FrameCommandsTest, OpenAsksBeforeTheDataGoesAndCancelLeavesEverything) {
     EXPECT_EQ(frame_->Caption(), caption);
 }
 
+TEST_F(FrameCommandsTest, ImportOffersChangedDataForSavingBeforeItReplacesTheStore) {
+    AddAppointment("Zahnarzt");
+    const std::string appointments = SaveInto(FK_APPOINTMENTS, "termine.kvt");
+    AddAppointment("Friseur");
+    Optionen.AutoSave = 0;
+    boxes_.Expect(Text(1103), "Kalvento", platform::IDCANCEL);
+    Command(CM_IMPORT);
+    EXPECT_TRUE(dialogs_.Shown().empty());
+    EXPECT_EQ(TerminListe.Count(), 2);
+    EXPECT_TRUE(TerminListe.IsModified());
+
+    boxes_.Expect(Text(1103), "Kalvento", platform::IDYES);
+    dialogs_.Expect(FileDialogKind::Open, std::nullopt);
+    Command(CM_IMPORT);
+    EXPECT_EQ(dialogs_.Shown().size(), 1u);
+    EXPECT_FALSE(TerminListe.IsModified());
+    Dateien.New();
+    ExpectDialog(FileDialogKind::Open, appointments);
+    Command(CM_OPEN_APPOINTMENTS);
+    EXPECT_EQ(TerminListe.Count(), 2);
+}
+
 TEST_F(FrameCommandsTest, AutoSaveToggledWhileTheMenuIsHiddenIsMarkedWhenItComesBack) {
     ASSERT_TRUE(frame_->HasMenu());
     Optionen.AutoSave = 0;
