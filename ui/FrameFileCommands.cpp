@@ -128,8 +128,9 @@ void ClsDecoratedFrame::ShowNothingToSave(unsigned textNumber) {
 }
 
 void ClsDecoratedFrame::CmImport() {
-    // The import replaces the store of its kind: changes not yet saved are offered for saving first.
-    if (!SettleChangedData()) {
+    // The import replaces the store of its kind: a pending in-place edit is taken over, and changes not
+    // yet saved are offered for saving, while the store they belong to is still there.
+    if ((CurrentView != nullptr && !CurrentView->CanClose()) || !SettleChangedData()) {
         return;
     }
     if (!Dateien.OpenDialog(true) || !Dateien.OpenFiles(FM_OPEN, true, true, false)) {

@@ -153,6 +153,21 @@ TEST_F(FrameCommandsTest, OpenAsksBeforeTheDataGoesAndCancelLeavesEverything) {
     EXPECT_EQ(frame_->Caption(), caption);
 }
 
+TEST_F(FrameCommandsTest, OpenOfAFileOfNoKnownKindKeepsTheFileAndStoreThatAreOpen) {
+    AddAppointment("Zahnarzt");
+    const std::string appointments = SaveInto(FK_APPOINTMENTS, "termine.kvt");
+    const std::string unknown = data_.File("brief.kvt");
+    testsupport::WriteWholeFile(unknown, "Sehr geehrte Damen und Herren");
+    ExpectDialog(FileDialogKind::Open, unknown);
+    boxes_.Expect(Text(1180), Text(1176));
+
+    Command(CM_OPEN_APPOINTMENTS);
+
+    EXPECT_EQ(Descriptions(TerminListe), std::vector<std::string>{"Zahnarzt"});
+    EXPECT_EQ(Dateien.AppointmentPath(), appointments);
+    EXPECT_TRUE(Dateien.IsAppointmentFileOpen());
+}
+
 TEST_F(FrameCommandsTest, ImportOffersChangedDataForSavingBeforeItReplacesTheStore) {
     AddAppointment("Zahnarzt");
     const std::string appointments = SaveInto(FK_APPOINTMENTS, "termine.kvt");
