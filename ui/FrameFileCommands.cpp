@@ -136,7 +136,10 @@ void ClsDecoratedFrame::CmImport() {
     if (!Dateien.OpenDialog(true) || !Dateien.OpenFiles(FM_OPEN, true, true, false)) {
         return;
     }
-    Dateien.Load(true);
+    // Imported records exist nowhere else yet: marked changed, they are offered for saving at exit.
+    if (Dateien.Load(true) && Dateien.kind == FK_APPOINTMENTS && TerminListe.Count() > 0) {
+        TerminListe.SetModified();
+    }
     Dateien.Close(true, true);
     RepaintMainView(true);
 }

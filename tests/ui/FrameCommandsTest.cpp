@@ -258,6 +258,7 @@ TEST_F(FrameCommandsTest, SaveAsOpenExportImportAndNewRoundTripThroughRealFiles)
     ExpectDialog(FileDialogKind::Open, exported);
     Command(CM_IMPORT);
     EXPECT_EQ(Descriptions(TerminListe), std::vector<std::string>{"Zahnarzt"});
+    EXPECT_TRUE(TerminListe.IsModified()) << "imported appointments are offered for saving at exit";
     EXPECT_FALSE(Dateien.IsDbaseFileOpen());
     EXPECT_EQ(Dateien.DbasePath(), "");
 }
