@@ -16,6 +16,33 @@ namespace platform {
 
 constexpr unsigned WM_TIMER = 0x0113;
 
+// Key state of mouse messages.
+constexpr unsigned MK_LBUTTON = 0x0001;
+constexpr unsigned MK_RBUTTON = 0x0002;
+constexpr unsigned MK_SHIFT = 0x0004;
+constexpr unsigned MK_CONTROL = 0x0008;
+constexpr unsigned MK_MBUTTON = 0x0010;
+
+// Virtual keys that the layer reports; letters and digits report their upper-case character.
+constexpr unsigned VK_BACK = 8;
+constexpr unsigned VK_TAB = 9;
+constexpr unsigned VK_RETURN = 13;
+constexpr unsigned VK_SHIFT = 16;
+constexpr unsigned VK_CONTROL = 17;
+constexpr unsigned VK_MENU = 18;
+constexpr unsigned VK_ESCAPE = 27;
+constexpr unsigned VK_SPACE = 32;
+constexpr unsigned VK_PRIOR = 33;
+constexpr unsigned VK_NEXT = 34;
+constexpr unsigned VK_END = 35;
+constexpr unsigned VK_HOME = 36;
+constexpr unsigned VK_LEFT = 37;
+constexpr unsigned VK_UP = 38;
+constexpr unsigned VK_RIGHT = 39;
+constexpr unsigned VK_DOWN = 40;
+constexpr unsigned VK_INSERT = 45;
+constexpr unsigned VK_DELETE = 46;
+
 // What the idle-time enabling asks of a command's handler for one menu item, button or tool tip.
 class CommandEnabler {
 public:
@@ -90,6 +117,29 @@ public:
 
     LResult HandleMessage(unsigned message, WParam wParam, LParam lParam) override;
 
+    // Mouse and keys, as the widget reports them; the base ignores them. Points are client coordinates.
+    virtual void EvLButtonDown(unsigned keys, Point point);
+    virtual void EvLButtonUp(unsigned keys, Point point);
+    virtual void EvLButtonDblClk(unsigned keys, Point point);
+    virtual void EvRButtonDown(unsigned keys, Point point);
+    virtual void EvMouseMove(unsigned keys, Point point);
+    virtual void EvKeyDown(unsigned key, unsigned repeatCount, unsigned flags);
+    virtual void EvKeyUp(unsigned key, unsigned repeatCount, unsigned flags);
+
+    // Every mouse message goes to this window until the capture is released.
+    void SetCapture();
+    void ReleaseCapture();
+    bool HasCapture() const;
+    void SetFocus();
+    // Paints what has been invalidated now, not later from the event loop.
+    void UpdateWindow();
+    Point ClientToScreen(Point point) const;
+
+    // Draws on the window outside a paint; it stays until the next paint of the window. A window not created
+    // draws on the context that a test has set, or nowhere.
+    void DrawOnWindow(const std::function<void(DeviceContext&)>& draw);
+    void SetWindowContextForTests(DeviceContext* dc) { contextForTests_ = dc; }
+
     // Runs the command's handler along the route (client first for frames); false when none has one.
     virtual bool RouteCommand(unsigned id);
     // Idle-time enabling of one command: the table's enable handler, else on when a handler exists.
@@ -126,6 +176,8 @@ private:
     std::unordered_map<unsigned, CommandHandler> commands_;
     std::unordered_map<unsigned, EnableHandler> enablers_;
     std::unordered_map<unsigned, MessageHandler> messages_;
+    DeviceContext* contextForTests_ = nullptr;
+    bool captured_ = false;
 };
 
 // The primary screen's size in pixels, or the size a test has set.

@@ -100,10 +100,14 @@ void ClsMainWindow::LoadHolidays() {
 }
 
 bool ClsMainWindow::CanClose() {
+    EndInPlaceEdit(13, false);
     return true;
 }
 
-void ClsMainWindow::RepaintView(bool) {
+void ClsMainWindow::RepaintView(bool commit) {
+    if (commit) {
+        EndInPlaceEdit(13, false);
+    }
     Invalidate();
 }
 

@@ -5,9 +5,12 @@
 #include "calendar/TerminSatz.h"
 #include "platform/Window.h"
 #include "ui/CalendarLayout.h"
+#include "ui/ClsEditTerm.h"
 #include "ui/DruckEinstellung.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 // The calendar window: the frame's client, showing the appointments of a day, a week, a month or a year.
@@ -49,6 +52,29 @@ public:
     void DrawSelectionFrame(platform::DeviceContext& dc, const platform::Rect* rect);
     void ForgetSelectionFrame();
 
+    // Hit tests against what the last paint left. DayAtPoint gives the day number (in the year view the day
+    // of the year counted from 0) or -1, and moves DisplayDate to the day in the week and year views.
+    int DayAtPoint(platform::Point point);
+    // The appointment of the line under the point; rect gets the line, its right side 0 when no editable
+    // line was hit.
+    RecordPos EntryAtPoint(platform::Point point, platform::Rect& rect, bool editable) const;
+    std::optional<DatumZeit> EntryTimeAtPoint(platform::Point point) const;
+    // The selection frame on the window itself, moved to the day with the number DayAtPoint gave.
+    void MoveSelectionFrameToDay(int day);
+
+    // Key 13 keeps the typed text, 27 discards it.
+    void EndInPlaceEdit(int key, bool repaint);
+    bool IsEditing() const { return Editor != nullptr; }
+
+    void EvLButtonDown(unsigned keys, platform::Point point) override;
+    void EvLButtonUp(unsigned keys, platform::Point point) override;
+    void EvLButtonDblClk(unsigned keys, platform::Point point) override;
+    void EvRButtonDown(unsigned keys, platform::Point point) override;
+    void EvKeyDown(unsigned key, unsigned repeatCount, unsigned flags) override;
+    void EvKeyUp(unsigned key, unsigned repeatCount, unsigned flags) override;
+    platform::LResult HandleMessage(unsigned message, platform::WParam wParam,
+                                    platform::LParam lParam) override;
+
     Datum DisplayDate{};
     std::int16_t DisplayMode = VIEW_DAY;
     char FontFace[40] = "Arial";
@@ -65,6 +91,15 @@ public:
     std::int16_t DayGridBottom = 0;
     int CurrentDayRow = 0;
     int CurrentCell = 0;
+
+    // Mouse and in-place editing.
+    RecordPos PressedAppointment = kNoRecord;
+    RecordPos EditedAppointment = kNoRecord;
+    std::unique_ptr<ClsEditTerm> Editor;
+    platform::Rect EditRect{};
+    platform::Point PressPoint{};
+    bool Dragging = false;
+    bool ButtonDown = false;
 
 private:
     struct SelectionFrameState {
@@ -111,6 +146,30 @@ private:
     void DrawCategoryBackground(platform::DeviceContext& dc, const TerminSatz& record, int mode,
                                 const platform::Rect& rect) const;
     platform::Color SetHeadingColour(platform::DeviceContext& dc, const DatumZeit& date, int mode) const;
+
+    // Parts of the input handlers.
+    int WeekDayAtPoint(platform::Point point);
+    int MonthDayAtPoint(platform::Point point) const;
+    int YearDayAtPoint(platform::Point point);
+    const platform::Rect* DayRect(int index) const;
+    void OpenInPlaceEditor(platform::Point point);
+    std::string InPlaceStartText(platform::Point point) const;
+    bool StoreInPlaceText(const std::string& text);
+    void CloseInPlaceEditor();
+    void DropAppointment(unsigned keys, platform::Point point);
+    void SelectDayAt(platform::Point point);
+    void MoveSelectionByKey(unsigned key);
+    void LoadDragCursor(unsigned id);
+
+    // What a press or a key opens that this window does not hold yet: the appointment editor for one day,
+    // the appointment menu and the day popup. For now they open nothing.
+    bool RunDayEditor(const Datum& day);
+    void TrackAppointmentMenu(platform::Point screenPoint, RecordPos appointment);
+    void OpenDayPopup(const Datum& day);
+
+    TerminSatz pressedRecord_{};
+    TerminSatz editedRecord_{};
+    Datum editDate_{};
 
     std::string title_;
     SelectionFrameState selectionFrame_;

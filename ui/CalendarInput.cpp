@@ -1,0 +1,498 @@
+#include "calendar/CommandIds.h"
+#include "calendar/CurrentDate.h"
+#include "calendar/DateArithmetic.h"
+#include "calendar/FrameLink.h"
+#include "calendar/LangText.h"
+#include "platform/Cursor.h"
+#include "platform/MessageBox.h"
+#include "ui/ClsMainWindow.h"
+#include "ui/InPlaceText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+constexpr unsigned IDS_ATTENTION = 1104;
+constexpr unsigned IDS_SERIES_NOT_EDITABLE = 1105;
+constexpr unsigned IDC_DRAG_MOVE = 4226;
+constexpr unsigned IDC_DRAG_COPY = 4227;
+constexpr int kEditorHeight = 24;
+constexpr int kEditorTextLimit = 64;
+constexpr std::size_t kEditedTextLength = 63;
+constexpr int kDragDistance = 4;
+constexpr int kMinutesPerDay = 1440;
+
+bool SameDay(const DatumZeit& a, const DatumZeit& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+// "%2d:%02d": a blank before hours below 10.
+std::string FormatTime(int hour, int minute) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d:%02d", hour, minute);
+    return text;
+}
+
+// The same appointment: what a press saw against what the store holds now.
+bool SameAppointment(const TerminSatz& a, const TerminSatz& b) {
+    return a.start == b.start && a.end == b.end && a.seriesId == b.seriesId && a.flags == b.flags &&
+           std::strcmp(a.shortDescription, b.shortDescription) == 0;
+}
+
+// Where an appointment stands now; positions move when the store changes. kNoRecord once it is gone.
+RecordPos FindAppointment(RecordPos expected, const TerminSatz& seen) {
+    if (expected >= 0 && expected < TerminListe.End() && SameAppointment(TerminListe.At(expected), seen)) {
+        return expected;
+    }
+    for (RecordPos position = 0; position < TerminListe.End(); ++position) {
+        if (SameAppointment(TerminListe.At(position), seen)) {
+            return position;
+        }
+    }
+    return kNoRecord;
+}
+
+// Inserts the record, then removes the old one, so that a failed insertion loses nothing.
+bool ReplaceAppointment(RecordPos old, const TerminSatz& seen, const TerminSatz& record) {
+    if (!TerminListe.InsertSorted(record)) {
+        return false;
+    }
+    if (old != kNoRecord) {
+        TerminListe.SetCursor(FindAppointment(old + 1, seen));
+        if (TerminListe.Cursor() != TerminListe.End()) {
+            TerminListe.DeleteCurrent();
+        }
+    }
+    TerminListe.SetModified();
+    return true;
+}
+
+int LeadMinutes() {
+    const auto part = [](std::int16_t value) { return std::max<int>(value, 0); };
+    return part(Optionen.DefaultAlarmtimeDay) * kMinutesPerDay + part(Optionen.DefaultAlarmtimeHour) * 60 +
+           part(Optionen.DefaultAlarmtimeMinute);
+}
+
+DatumZeit MoveBy(const DatumZeit& moment, MinuteCount delta) {
+    return MinutesToDateTime(DateTimeToMinutes(moment) + delta);
+}
+
+// A series head's end date holds the series step: only its end time follows the move.
+void MoveSeriesEndTime(DatumZeit& end, MinuteCount delta) {
+    const MinuteCount minutes =
+        ((end.hour * 60 + end.minute + delta) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
+    end.hour = static_cast<std::uint8_t>(minutes / 60);
+    end.minute = static_cast<std::uint8_t>(minutes % 60);
+}
+
+int WeekStep(unsigned key, int position) {
+    switch (key) {
+    case platform::VK_LEFT:
+    case platform::VK_RIGHT:
+        return position <= 3 ? 3 : position == 7 ? -4 : -3;
+    case platform::VK_UP:
+        return position == 1 ? 6 : -1;
+    case platform::VK_DOWN:
+        return position == 7 ? -6 : 1;
+    default:
+        return 0;
+    }
+}
+
+// Up and down wrap to the same weekday at the other end of the month.
+int MonthStep(unsigned key, int day, int daysInMonth) {
+    int step = 0;
+    switch (key) {
+    case platform::VK_LEFT:
+        return -1;
+    case platform::VK_RIGHT:
+        return 1;
+    case platform::VK_UP:
+        if (day > 7) {
+            return -7;
+        }
+        while (day + step + 7 <= daysInMonth) {
+            step += 7;
+        }
+        return step;
+    case platform::VK_DOWN:
+        if (day + 7 <= daysInMonth) {
+            return 7;
+        }
+        while (day + step - 7 >= 1) {
+            step -= 7;
+        }
+        return step;
+    default:
+        return 0;
+    }
+}
+
+int YearStep(unsigned key) {
+    switch (key) {
+    case platform::VK_LEFT:
+        return -7;
+    case platform::VK_RIGHT:
+        return 7;
+    case platform::VK_UP:
+        return -1;
+    case platform::VK_DOWN:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int KeyStepDays(unsigned key, int mode, const Datum& date) {
+    switch (mode) {
+    case VIEW_WEEK:
+        return WeekStep(key, DayOfWeek(date.year, date.month, date.day, Optionen.FirstDayOfWeek));
+    case VIEW_MONTH:
+        return MonthStep(key, date.day, DaysInMonth(date.year, date.month));
+    case VIEW_YEAR:
+        return YearStep(key);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+platform::LResult ClsMainWindow::HandleMessage(unsigned message, platform::WParam wParam,
+                                               platform::LParam lParam) {
+    if (message == UM_EDIT_DONE) {
+        EndInPlaceEdit(static_cast<int>(wParam), true);
+        return 0;
+    }
+    return platform::Window::HandleMessage(message, wParam, lParam);
+}
+
+void ClsMainWindow::LoadDragCursor(unsigned id) {
+    if (LangInstance != nullptr) {
+        platform::SetCursor(platform::LoadCursor(*LangInstance, id));
+    }
+}
+
+void ClsMainWindow::EvLButtonDown(unsigned, Point point) {
+    ButtonDown = true;
+    const Datum before = DisplayDate;
+    const int day = DayAtPoint(point);
+    SelectedDate = before;
+    if (day == -1) {
+        platform::MessageBeep(0);
+        return;
+    }
+    const Datum pressedDay = DisplayMode == VIEW_MONTH
+                                 ? Datum{DisplayDate.year, static_cast<std::uint8_t>(day), DisplayDate.month}
+                                 : DisplayDate;
+    EndInPlaceEdit(13, true);
+    if (Editor) {
+        ButtonDown = false;
+        return;
+    }
+    PressedAppointment = EntryAtPoint(point, EditRect, true);
+    if (PressedAppointment >= TerminListe.End()) {
+        PressedAppointment = kNoRecord;
+    }
+    SetCapture();
+    if (EditRect.right != 0) {
+        MoveSelectionFrameToDay(day);
+        if (PressedAppointment != kNoRecord &&
+            (TerminListe.At(PressedAppointment).flags & TF_GENERATED) != 0) {
+            ReleaseCapture();
+            platform::ShowMessageBox(Handle(), LoadLangText(IDS_SERIES_NOT_EDITABLE),
+                                     LoadLangText(IDS_ATTENTION), platform::MB_ICONEXCLAMATION);
+            return;
+        }
+        editDate_ = pressedDay;
+        OpenInPlaceEditor(point);
+    }
+    if (PressedAppointment != kNoRecord) {
+        pressedRecord_ = TerminListe.At(PressedAppointment);
+        PressPoint = point;
+        Dragging = true;
+        LoadDragCursor(IDC_DRAG_MOVE);
+    } else if (Editor) {
+        Editor->SetFocus();
+    }
+}
+
+std::string ClsMainWindow::InPlaceStartText(Point point) const {
+    if (PressedAppointment != kNoRecord) {
+        const TerminSatz& record = TerminListe.At(PressedAppointment);
+        std::string text;
+        if ((record.flags & TF_NO_TIME) == 0) {
+            text += FormatTime(record.start.hour, record.start.minute) + " ";
+        }
+        if ((record.flags & TF_NO_END) == 0) {
+            text += "- " + FormatTime(record.end.hour, record.end.minute) + " ";
+        }
+        return text + record.shortDescription;
+    }
+    if (DisplayMode == VIEW_DAY && point.y <= DayGridBottom) {
+        if (const std::optional<DatumZeit> slot = EntryTimeAtPoint(point)) {
+            return FormatTime(slot->hour, slot->minute);
+        }
+    }
+    return {};
+}
+
+void ClsMainWindow::OpenInPlaceEditor(Point point) {
+    const std::string text = InPlaceStartText(point);
+    EditedAppointment = PressedAppointment;
+    if (EditedAppointment != kNoRecord) {
+        editedRecord_ = TerminListe.At(EditedAppointment);
+    }
+    const int top = EditRect.top - (kEditorHeight - CellFontHeight) / 2;
+    Editor = std::make_unique<ClsEditTerm>(this, text,
+                                           Rect{EditRect.left, top, EditRect.right, top + kEditorHeight});
+    Editor->Create();
+    Editor->LimitText(kEditorTextLimit);
+    Editor->SetSelection(static_cast<int>(text.size()), -1);
+}
+
+void ClsMainWindow::EndInPlaceEdit(int key, bool repaint) {
+    if (!Editor) {
+        return;
+    }
+    if (Editor->IsModified() && key != 27 && !StoreInPlaceText(Editor->Text().substr(0, kEditedTextLength))) {
+        platform::MessageBeep(0);
+        return;
+    }
+    CloseInPlaceEditor();
+    if (repaint) {
+        Invalidate();
+        UpdateWindow();
+    }
+}
+
+void ClsMainWindow::CloseInPlaceEditor() {
+    Editor.reset();
+    EditedAppointment = kNoRecord;
+}
+
+// False when the text is refused; an appointment that has gone from the store meanwhile is left alone.
+bool ClsMainWindow::StoreInPlaceText(const std::string& text) {
+    RecordPos edited = kNoRecord;
+    TerminSatz record{};
+    if (EditedAppointment != kNoRecord) {
+        edited = FindAppointment(EditedAppointment, editedRecord_);
+        if (edited == kNoRecord) {
+            return true;
+        }
+        record = TerminListe.At(edited);
+    } else {
+        record.flags =
+            static_cast<std::uint16_t>((Optionen.DefaultLayer << TF_CATEGORY_SHIFT) & TF_CATEGORY_MASK);
+        record.seriesId = TerminListe.NewSeriesId();
+        record.start = DatumZeit{editDate_.year, editDate_.month, editDate_.day, 0, 0};
+        record.end = record.start;
+    }
+    if (!text.empty() && !ParseInPlaceText(text, record)) {
+        return false;
+    }
+    if (Optionen.DefaultAlarmtimeDay >= 0) {
+        record.reminder = MoveBy(record.start, -LeadMinutes());
+    }
+    if (text.empty()) {
+        if (edited != kNoRecord) {
+            TerminListe.SetCursor(edited);
+            TerminListe.DeleteCurrent();
+        }
+        return true;
+    }
+    if (!TerminListe.CheckOverlap(record, edited)) {
+        ReplaceAppointment(edited, editedRecord_, record);
+    }
+    return true;
+}
+
+void ClsMainWindow::EvLButtonUp(unsigned keys, Point point) {
+    if (!ButtonDown) {
+        return;
+    }
+    ReleaseCapture();
+    if (Editor) {
+        Editor->SetFocus();
+    }
+    if (Dragging) {
+        Dragging = false;
+        platform::SetCursor(platform::ArrowCursor());
+        if (std::abs(point.x - PressPoint.x) >= kDragDistance ||
+            std::abs(point.y - PressPoint.y) >= kDragDistance) {
+            DropAppointment(keys, point);
+            return;
+        }
+    }
+    SelectDayAt(point);
+}
+
+void ClsMainWindow::DropAppointment(unsigned keys, Point point) {
+    std::optional<DatumZeit> target = EntryTimeAtPoint(point);
+    RecordPos pressed =
+        PressedAppointment != kNoRecord ? FindAppointment(PressedAppointment, pressedRecord_) : kNoRecord;
+    if (!target || pressed == kNoRecord) {
+        platform::MessageBeep(0);
+        return;
+    }
+    TerminSatz copy = TerminListe.At(pressed);
+    if (CompareDateTime(*target, copy.start) == 0) {
+        return;
+    }
+    if (DisplayMode != VIEW_DAY) {
+        if (SameDay(*target, copy.start)) {
+            return;
+        }
+        target->hour = copy.start.hour;
+        target->minute = copy.start.minute;
+    }
+    if (Editor) {
+        EndInPlaceEdit(13, false);
+        pressed = FindAppointment(pressed, pressedRecord_);
+        if (pressed == kNoRecord) {
+            platform::MessageBeep(0);
+            return;
+        }
+    }
+    const MinuteCount delta = DateTimeToMinutes(*target) - DateTimeToMinutes(copy.start);
+    if (copy.IsSeriesHead()) {
+        MoveSeriesEndTime(copy.end, delta);
+    } else if ((copy.flags & TF_NO_END) == 0) {
+        copy.end = MoveBy(copy.end, delta);
+    }
+    if (copy.reminder.year > 0) {
+        copy.reminder = MoveBy(copy.reminder, delta);
+    }
+    copy.start = *target;
+    if (DisplayMode == VIEW_DAY) {
+        const bool midnight = target->hour == 0 && target->minute == 0;
+        copy.flags =
+            static_cast<std::uint16_t>(midnight ? copy.flags | TF_NO_TIME : copy.flags & ~TF_NO_TIME);
+    }
+    const bool copying = keys == platform::MK_CONTROL;
+    if (copying) {
+        copy.seriesId = TerminListe.NewSeriesId();
+    }
+    ReplaceAppointment(copying ? kNoRecord : pressed, pressedRecord_, copy);
+    RepaintView(false);
+}
+
+void ClsMainWindow::SelectDayAt(Point point) {
+    const int day = DayAtPoint(point);
+    if (day == -1) {
+        return;
+    }
+    MoveSelectionFrameToDay(day);
+    if (DisplayMode != VIEW_YEAR) {
+        DisplayDate.day = static_cast<std::uint8_t>(day);
+    }
+    SelectedDate = DisplayDate;
+}
+
+void ClsMainWindow::EvLButtonDblClk(unsigned, Point point) {
+    const int day = DayAtPoint(point);
+    if (day == -1) {
+        platform::MessageBeep(0);
+        return;
+    }
+    if (DisplayMode == VIEW_YEAR) {
+        SelectedDate = DayOfYearToDate(SelectedDate.year, day + 1);
+    }
+    const std::uint8_t dayOfMonth =
+        DisplayMode == VIEW_YEAR ? SelectedDate.day : static_cast<std::uint8_t>(day);
+    if (RunDayEditor(Datum{SelectedDate.year, dayOfMonth, SelectedDate.month})) {
+        RepaintView(true);
+    }
+}
+
+void ClsMainWindow::EvRButtonDown(unsigned, Point point) {
+    if (Dragging) {
+        platform::MessageBeep(0);
+        return;
+    }
+    EndInPlaceEdit(13, true);
+    const int day = DayAtPoint(point);
+    if (day == -1) {
+        return;
+    }
+    MoveSelectionFrameToDay(day);
+    Rect line{};
+    PressedAppointment = DisplayMode == VIEW_YEAR ? kNoRecord : EntryAtPoint(point, line, false);
+    if (PressedAppointment != kNoRecord) {
+        const auto invert = [&line](platform::DeviceContext& dc) { dc.InvertRect(line); };
+        DrawOnWindow(invert);
+        TrackAppointmentMenu(ClientToScreen(point), PressedAppointment);
+        DrawOnWindow(invert);
+        return;
+    }
+    SelectedDate = DisplayMode == VIEW_YEAR
+                       ? DayOfYearToDate(DisplayDate.year, day + 1)
+                       : Datum{DisplayDate.year, static_cast<std::uint8_t>(day), DisplayDate.month};
+    OpenDayPopup(SelectedDate);
+}
+
+void ClsMainWindow::EvKeyDown(unsigned key, unsigned, unsigned) {
+    switch (key) {
+    case platform::VK_RETURN:
+        if (RunDayEditor(SelectedDate)) {
+            RepaintView(true);
+        }
+        return;
+    case platform::VK_CONTROL:
+        if (Dragging) {
+            LoadDragCursor(IDC_DRAG_COPY);
+        }
+        return;
+    case platform::VK_PRIOR:
+        platform::PostMessage(FrameHwnd, platform::WM_COMMAND, CM_GOTO_PREVIOUS, 0);
+        return;
+    case platform::VK_NEXT:
+        platform::PostMessage(FrameHwnd, platform::WM_COMMAND, CM_GOTO_NEXT, 0);
+        return;
+    default:
+        MoveSelectionByKey(key);
+    }
+}
+
+void ClsMainWindow::EvKeyUp(unsigned key, unsigned, unsigned) {
+    if (key == platform::VK_CONTROL && Dragging) {
+        LoadDragCursor(IDC_DRAG_MOVE);
+    }
+}
+
+// Only SelectedDate and the frame move. A day outside the shown month or year keeps the frame where it was.
+void ClsMainWindow::MoveSelectionByKey(unsigned key) {
+    const int step = KeyStepDays(key, DisplayMode, SelectedDate);
+    SelectedDate =
+        MinutesToDate(DateToMinutes(SelectedDate) + static_cast<MinuteCount>(step) * kMinutesPerDay);
+    const bool shownYear = SelectedDate.year == DisplayDate.year;
+    const bool shownMonth = shownYear && SelectedDate.month == DisplayDate.month;
+    switch (DisplayMode) {
+    case VIEW_YEAR:
+        if (shownYear) {
+            MoveSelectionFrameToDay(DayOfYear(SelectedDate.year, SelectedDate.month, SelectedDate.day) - 1);
+        }
+        break;
+    case VIEW_MONTH:
+        if (shownMonth) {
+            MoveSelectionFrameToDay(SelectedDate.day);
+        }
+        break;
+    default:
+        MoveSelectionFrameToDay(SelectedDate.day);
+    }
+}
+
+bool ClsMainWindow::RunDayEditor(const Datum&) {
+    return false;
+}
+
+void ClsMainWindow::TrackAppointmentMenu(Point, RecordPos) {}
+
+void ClsMainWindow::OpenDayPopup(const Datum&) {}
