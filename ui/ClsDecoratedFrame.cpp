@@ -253,6 +253,7 @@ void ClsDecoratedFrame::EvCommandEnable(platform::CommandEnabler& enabler) {
 
 void ClsDecoratedFrame::EvTimer(unsigned id) {
     if (id == kFrameTimerId) {
+        alarms_.Tick();
         ShowClock();
     }
 }
@@ -277,7 +278,7 @@ platform::LResult ClsDecoratedFrame::EvStatusText(platform::WParam wParam, platf
 }
 
 platform::LResult ClsDecoratedFrame::EvAlarmRecalc() {
-    ScheduleNextAlarm();
+    alarms_.Recalc();
     return 0;
 }
 
@@ -295,7 +296,5 @@ void RepaintMainView(bool commit) {
 }
 
 void ClsDecoratedFrame::ScheduleNextAlarm() {
-    // The reminder scan of the appointments comes with the reminder timer; until then none is pending.
-    NextAlarmLine = LoadLangText(1115);
-    platform::PostMessage(Handle(), UM_STATUS_TEXT, 0, 0);
+    alarms_.ScheduleNextAlarm();
 }

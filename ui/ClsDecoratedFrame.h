@@ -2,6 +2,7 @@
 
 #include "calendar/DatumZeit.h"
 #include "platform/DecoratedFrame.h"
+#include "ui/AlarmScheduler.h"
 #include "ui/FrameDataFiles.h"
 #include "ui/Options.h"
 
@@ -78,6 +79,7 @@ private:
 
     FrameDataFiles& files_;
     std::vector<std::string> commandLineFiles_;
+    AlarmScheduler alarms_{*this, NextAlarm, NextAlarmLine, Sounds};
 };
 
 // The calendar window's repaint, for code that only knows the frame; with commit a pending in-place edit

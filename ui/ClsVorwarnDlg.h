@@ -1,0 +1,59 @@
+#pragma once
+
+#include "calendar/ClsListe.h"
+#include "calendar/DatumZeit.h"
+#include "platform/Dialog.h"
+
+#include <string>
+
+constexpr unsigned IDD_VORWARNUNG = 3645;
+
+// The popup of a due reminder. It shows the first pending appointment whose reminder is the frame's
+// NextAlarm, starts the appointment's autostart program instead when its notes name one, and on OK writes
+// the typed date, time, notes, lead time and done mark back into the store.
+class ClsVorwarnDlg : public platform::Dialog {
+public:
+    static constexpr int kDescription = 103;
+    static constexpr int kNotes = 105;
+    static constexpr int kNewLeadTime = 129;
+    static constexpr int kLeadDays = 114;
+    static constexpr int kLeadHours = 115;
+    static constexpr int kLeadMinutes = 116;
+    static constexpr int kPriorityName = 144;
+    static constexpr int kDone = 155;
+    static constexpr int kAddress = 184;
+    static constexpr int kDate = 101;
+    static constexpr int kTime = 102;
+
+    ClsVorwarnDlg(platform::Window* parent, const platform::Module& module, DatumZeit& nextAlarm);
+    ~ClsVorwarnDlg() override;
+    ClsVorwarnDlg(const ClsVorwarnDlg&) = delete;
+    ClsVorwarnDlg& operator=(const ClsVorwarnDlg&) = delete;
+
+    void SetupWindow() override;
+    void CmOk() override;
+
+    bool ChangedStore() const { return changedStore_; }
+    // The appointment was marked done or moved to another start.
+    bool DoneOrMoved() const { return doneOrMoved_; }
+
+private:
+    RecordPos FindDueAppointment() const;
+    // The shown appointment's place now; kNoRecord when it has gone while the popup was open.
+    RecordPos CurrentPosition() const;
+    bool RunAutostart(TerminSatz& record);
+    void FillControls(const TerminSatz& record);
+    void FillLeadTime(const TerminSatz& record);
+    void EvNewLeadTime();
+    bool ReadDate(TerminSatz& copy);
+    bool ReadTime(TerminSatz& copy);
+    bool ReadReminder(TerminSatz& copy);
+
+    DatumZeit& nextAlarm_;
+    platform::FontSpec bigFont_;
+    RecordPos current_ = kNoRecord;
+    TerminSatz shown_; // the appointment as the popup found it
+    std::int16_t priority_ = 0;
+    bool changedStore_ = false;
+    bool doneOrMoved_ = false;
+};
