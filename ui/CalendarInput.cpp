@@ -425,6 +425,8 @@ void ClsMainWindow::EvRButtonDown(unsigned, Point point) {
     Rect line{};
     PressedAppointment = DisplayMode == VIEW_YEAR ? kNoRecord : EntryAtPoint(point, line, false);
     if (PressedAppointment != kNoRecord) {
+        // The hit test clears the right side of a line that is not to be edited; the inversion needs it.
+        line.right = line.left + ColumnWidth - 2;
         const auto invert = [&line](platform::DeviceContext& dc) { dc.InvertRect(line); };
         DrawOnWindow(invert);
         TrackAppointmentMenu(ClientToScreen(point), PressedAppointment);

@@ -2,6 +2,7 @@
 
 #include "calendar/DateArithmetic.h"
 #include "platform/Charset.h"
+#include "platform/Cursor.h"
 #include "platform/MessageBox.h"
 #include "ui/InPlaceText.h"
 
@@ -77,7 +78,8 @@ protected:
         Window().EvLButtonUp(keys, to);
     }
 
-    std::string Description(int index) { return TerminListe.At(index).shortDescription; }
+    // Bottom right: outside every cell of the day view.
+    static Point PointOfNoCell() { return {799, 519}; }
 
     uitests::RecordingContext context_;
 };
@@ -334,7 +336,7 @@ TEST_F(CalendarInput, DropOutsideEveryCellBeepsAndShortMovesOnlySelect) {
     Paint();
     const Point line = Centre(*CellAt(At(2026, 3, 3, 9, 0), 0));
     const int beeps = platform::BeepCountForTests();
-    Drag(line, {799, 519}, 0);
+    Drag(line, PointOfNoCell(), 0);
     EXPECT_EQ(platform::BeepCountForTests(), beeps + 1);
     EXPECT_EQ(TerminListe.At(0).start, At(2026, 3, 3, 9, 0));
 
@@ -346,6 +348,58 @@ TEST_F(CalendarInput, DropOutsideEveryCellBeepsAndShortMovesOnlySelect) {
     Drag(line, Centre(*CellAt(At(2026, 3, 3, 14, 0))), 0);
     EXPECT_EQ(TerminListe.At(0).start, At(2026, 3, 3, 14, 0));
     EXPECT_EQ(TerminListe.At(0).end, At(2026, 3, 3, 15, 0));
+}
+
+TEST_F(CalendarInput, DayViewDropsTakeTheSlotTimeAndKeepASeriesStep) {
+    Show(VIEW_DAY, Day(2026, 3, 3));
+    TerminSatz head = Appointment(At(2026, 3, 3, 9, 0), 10, 0, "Jahrestag", TF_YEARLY);
+    head.end = At(1, 0, 0, 10, 0); // one year's step
+    Add(head);
+    Paint();
+    Drag(Centre(*CellAt(At(2026, 3, 3, 9, 0), 0)), Centre(*CellAt(At(2026, 3, 3, 14, 30))), 0);
+    ASSERT_EQ(TerminListe.Count(), 1);
+    EXPECT_EQ(TerminListe.At(0).start, At(2026, 3, 3, 14, 30));
+    EXPECT_EQ(TerminListe.At(0).end, At(1, 0, 0, 15, 30));
+
+    Paint();
+    Drag(Centre(*CellAt(At(2026, 3, 3, 14, 30), 0)), Centre(*CellAt(At(2026, 3, 3, 0, 0))), 0);
+    EXPECT_EQ(TerminListe.At(0).start, At(2026, 3, 3, 0, 0));
+    EXPECT_NE(TerminListe.At(0).flags & TF_NO_TIME, 0);
+}
+
+TEST_F(CalendarInput, DragShowsTheMoveCursorAndCtrlTheCopyCursor) {
+    Show(VIEW_DAY, Day(2026, 3, 3));
+    Add(Appointment(At(2026, 3, 3, 9, 0), 10, 0, "Sitzung"));
+    Paint();
+    const platform::CursorHandle move = platform::LoadCursor(*LangInstance, 4226);
+    const platform::CursorHandle copy = platform::LoadCursor(*LangInstance, 4227);
+    ASSERT_NE(move, platform::kNoCursor);
+    ASSERT_NE(copy, platform::kNoCursor);
+    Window().EvLButtonDown(platform::MK_LBUTTON, Centre(*CellAt(At(2026, 3, 3, 9, 0), 0)));
+    EXPECT_EQ(platform::CurrentCursor(), move);
+    Window().EvKeyDown(platform::VK_CONTROL, 1, 0);
+    EXPECT_EQ(platform::CurrentCursor(), copy);
+    Window().EvKeyUp(platform::VK_CONTROL, 1, 0);
+    EXPECT_EQ(platform::CurrentCursor(), move);
+    const int beeps = platform::BeepCountForTests();
+    Window().EvRButtonDown(platform::MK_RBUTTON, {0, 0});
+    EXPECT_EQ(platform::BeepCountForTests(), beeps + 1);
+    Window().EvLButtonUp(0, PointOfNoCell());
+    EXPECT_EQ(platform::CurrentCursor(), platform::ArrowCursor());
+}
+
+TEST_F(CalendarInput, RightClickOnAnAppointmentInvertsItsLineAndBack) {
+    Show(VIEW_DAY, Day(2026, 3, 3));
+    Add(Appointment(At(2026, 3, 3, 9, 0), 10, 0, "Sitzung"));
+    Paint();
+    const CalendarCell line = *CellAt(At(2026, 3, 3, 9, 0), 0);
+    context_.surface->Clear();
+    Window().EvRButtonDown(platform::MK_RBUTTON, Centre(line));
+    const auto inverted = context_.surface->CallsOf(RecordingSurface::Op::Invert);
+    ASSERT_EQ(inverted.size(), 2U);
+    const Rect expected{line.x + 1, line.y, line.x + Window().ColumnWidth - 1, line.y + CellFontHeight - 1};
+    EXPECT_EQ(inverted[0].rect, expected);
+    EXPECT_EQ(inverted[1].rect, expected);
 }
 
 TEST_F(CalendarInput, PressOnAGeneratedSeriesOccurrenceOnlyWarns) {
