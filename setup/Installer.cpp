@@ -64,11 +64,12 @@ Day LocalDay(std::time_t time) {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-// The installed file carries the date of the disk's file, so a later installation compares versions
-// rather than the days on which they were installed.
-void KeepSourceTime(const std::string& ansiPath, std::time_t time) {
-    const timespec times[2] = {{time, 0}, {time, 0}};
+// The installed file carries the date and the permissions of the disk's file: a later installation then
+// compares versions rather than the days on which they were installed, and a program stays executable.
+void TakeSourceAttributes(const std::string& ansiPath, const struct stat& source) {
+    const timespec times[2] = {{source.st_mtime, 0}, {source.st_mtime, 0}};
     ::utimensat(AT_FDCWD, OnDisk(ansiPath).c_str(), times, AT_SYMLINK_NOFOLLOW);
+    ::chmod(OnDisk(ansiPath).c_str(), source.st_mode & 0777);
 }
 
 std::string OverwriteQuestion(const std::string& path, Day oldDay, long long oldSize, Day newDay,
@@ -100,7 +101,7 @@ bool Exists(const std::string& ansiPath) {
 struct Installer::NewFile {
     platform::FileReplacement& replacement;
     long long size;
-    std::time_t sourceTime;
+    struct stat source;
 };
 
 Installer::Installer(SetupInf inf, std::string installerDirectory, std::string windowsDirectory,
@@ -220,13 +221,13 @@ int Installer::InstallFile(const std::string& name, const std::string& target) {
         ShowAbortMessage(Ansi(kCopyFailed));
         return 0;
     }
-    NewFile file{replacement, copied, sourceInfo.st_mtime};
+    NewFile file{replacement, copied, sourceInfo};
     if (!Exists(targetPath)) {
         if (!replacement.Commit()) {
             ShowAbortMessage(Ansi(kCopyFailed));
             return 0;
         }
-        KeepSourceTime(targetPath, file.sourceTime);
+        TakeSourceAttributes(targetPath, file.source);
         return 1;
     }
     return AskOverwrite(targetPath, file) ? ReplaceExisting(targetPath, systemFile, file) : 1;
@@ -236,7 +237,7 @@ bool Installer::AskOverwrite(const std::string& targetPath, const NewFile& file)
     struct stat existing {};
     ::stat(OnDisk(targetPath).c_str(), &existing);
     const Day oldDay = LocalDay(existing.st_mtime);
-    const Day newDay = LocalDay(file.sourceTime);
+    const Day newDay = LocalDay(file.source.st_mtime);
     const unsigned style = platform::MB_YESNO | (newDay > oldDay ? 0U : platform::MB_DEFBUTTON2);
     const std::string question =
         OverwriteQuestion(targetPath, oldDay, static_cast<long long>(existing.st_size), newDay, file.size);
@@ -267,6 +268,6 @@ int Installer::ReplaceExisting(const std::string& targetPath, bool systemFile, N
         ShowAbortMessage(WithArgument(kNotReplaced, targetPath));
         return 0;
     }
-    KeepSourceTime(targetPath, file.sourceTime);
+    TakeSourceAttributes(targetPath, file.source);
     return 1;
 }

@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(InstallerRun, InstallsEveryListedFileAndMakesTheGroup) {
-    SourceOf("KALVENTO.EXE");
+    fs::permissions(SourceOf("KALVENTO.EXE"), fs::perms(0755));
     SourceOf("CTL3DV2.DLL");
     WriteInf("1=NEW.TXT,%DestDir%\r\n2=KALVENTO.EXE,%destdir%\r\n3=CTL3DV2.DLL,%SYSTEM%\r\n\r\n"
              "[Unknown]\r\nKey=" +
@@ -138,6 +138,7 @@ TEST_F(InstallerRun, InstallsEveryListedFileAndMakesTheGroup) {
     EXPECT_EQ(testsupport::ReadWholeFile(target + "/KALVENTO.EXE"), "ABCABCABC");
     EXPECT_EQ(testsupport::ReadWholeFile(windows.File("System/CTL3DV2.DLL")), "ABCABCABC");
     EXPECT_EQ(TimeOf(target + "/NEW.TXT"), sourceTime);
+    EXPECT_EQ(fs::status(target + "/KALVENTO.EXE").permissions(), fs::perms(0755));
     const std::vector<std::string> commands{
         "[CreateGroup(kv-Anwendungen," + windows.Path() + ")]",
         "[AddItem(" + target + "/KALVENTO.EXE,KALVENTO.EXE)]",
