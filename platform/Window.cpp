@@ -60,7 +60,7 @@ unsigned VirtualKey(int key) {
 // paints, so that drawing outside a paint shows at once and lasts until the window is painted again.
 class PaintedWidget : public QWidget {
 public:
-    explicit PaintedWidget(Window& owner) : owner_(owner) { setFocusPolicy(Qt::ClickFocus); }
+    explicit PaintedWidget(Window& owner) : owner_(owner) { setFocusPolicy(Qt::StrongFocus); }
 
     void MarkStale() {
         stale_ = true;
