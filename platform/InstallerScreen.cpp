@@ -114,9 +114,10 @@ namespace {
 
 class FolderDialog : public QDialog {
 public:
-    FolderDialog(const FolderChoice& proposal, const std::function<bool(const FolderChoice&)>& accept,
+    FolderDialog(QWidget* owner, const FolderChoice& proposal,
+                 const std::function<bool(const FolderChoice&)>& accept,
                  const std::function<bool()>& confirmQuit)
-        : accept_(accept), confirmQuit_(confirmQuit) {
+        : QDialog(owner), accept_(accept), confirmQuit_(confirmQuit) {
         setWindowTitle(QStringLiteral("Kalvento-Setup"));
         auto* layout = new QGridLayout(this);
         layout->addWidget(new QLabel(QString::fromUtf8(
@@ -176,13 +177,14 @@ FolderDialogScript*& InstalledScript() {
 
 } // namespace
 
-bool RunFolderDialog(const FolderChoice& proposal, const std::function<bool(const FolderChoice&)>& accept,
-                     const std::function<bool()>& confirmQuit, FolderChoice& chosen) {
+bool InstallerScreen::RunFolderDialog(const FolderChoice& proposal,
+                                      const std::function<bool(const FolderChoice&)>& accept,
+                                      const std::function<bool()>& confirmQuit, FolderChoice& chosen) {
     const FolderChoice shown{proposal.folder.substr(0, kFolderLimit), proposal.group.substr(0, kGroupLimit)};
     if (FolderDialogScript* script = FolderDialogScript::Installed()) {
         return script->Play(shown, accept, confirmQuit, chosen);
     }
-    FolderDialog dialog(shown, accept, confirmQuit);
+    FolderDialog dialog(widget_.get(), shown, accept, confirmQuit);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

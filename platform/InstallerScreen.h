@@ -20,6 +20,11 @@ struct RowColour {
 // orange and purple to dark blue at the bottom.
 RowColour InstallerRowColour(int y, int height);
 
+struct FolderChoice {
+    std::string folder; // Windows-1252
+    std::string group;
+};
+
 // The installer's window: a frameless window over two thirds of the screen that shows the product title
 // and the file being installed. Texts are Windows-1252.
 class InstallerScreen {
@@ -32,22 +37,17 @@ public:
     // Shows the text (empty: none) and repaints at once the band it stands in.
     void SetStatusText(std::string_view text);
     void SetBusy(bool busy);
+    // The modal dialog, centred over the window, that asks for the folder and the program group, proposing
+    // the given texts (cut to 127 and 31 characters). accept gets the texts when "Installation starten" is
+    // pressed and true closes the dialog; confirmQuit is asked on "Setup beenden" and true closes it. True
+    // when closed to install.
+    bool RunFolderDialog(const FolderChoice& proposal, const std::function<bool(const FolderChoice&)>& accept,
+                         const std::function<bool()>& confirmQuit, FolderChoice& chosen);
 
 private:
     struct Widget;
     std::unique_ptr<Widget> widget_;
 };
-
-struct FolderChoice {
-    std::string folder; // Windows-1252
-    std::string group;
-};
-
-// The modal dialog that asks for the folder and the program group, proposing the given texts (cut to 127
-// and 31 characters). accept gets the texts when "Installation starten" is pressed and true closes the
-// dialog; confirmQuit is asked on "Setup beenden" and true closes it. True when closed to install.
-bool RunFolderDialog(const FolderChoice& proposal, const std::function<bool(const FolderChoice&)>& accept,
-                     const std::function<bool()>& confirmQuit, FolderChoice& chosen);
 
 // Test seam: while an instance lives, the folder dialog is not shown; its buttons are pressed as listed.
 class FolderDialogScript {

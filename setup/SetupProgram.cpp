@@ -23,7 +23,7 @@ int RunSetup(const std::string& installerDirectory, const std::string& windowsDi
     Installer installer(inf, installerDirectory, windowsDirectory, groups,
                         [&screen](std::string_view status) { screen.SetStatusText(status); });
     platform::FolderChoice chosen;
-    const bool start = platform::RunFolderDialog(
+    const bool start = screen.RunFolderDialog(
         {inf.defaultDir, inf.defaultGroup},
         [&installer](const platform::FolderChoice& typed) {
             return installer.AcceptChoice(typed.folder, typed.group);

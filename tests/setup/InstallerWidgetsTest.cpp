@@ -21,13 +21,16 @@ QPushButton* Button(QWidget* dialog, const QString& text) {
     return nullptr;
 }
 
-TEST(FolderDialog, ProposesCutTextsAndClosesOnlyWhenTheChoiceIsAccepted) {
+TEST(FolderDialog, ProposesCutTextsOverTheWindowAndClosesOnlyWhenTheChoiceIsAccepted) {
+    platform::InstallerScreen screen("Kalvento");
     std::vector<platform::FolderChoice> offered;
     QStringList proposed;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Kalvento-Setup");
+        const QPoint offset = dialog->geometry().center() - dialog->parentWidget()->geometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2);
         const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
         ASSERT_EQ(edits.size(), 2);
         proposed << edits[0]->text() << edits[1]->text();
@@ -39,7 +42,7 @@ TEST(FolderDialog, ProposesCutTextsAndClosesOnlyWhenTheChoiceIsAccepted) {
         Button(dialog, "Installation starten")->click();
     });
     platform::FolderChoice chosen;
-    const bool start = platform::RunFolderDialog(
+    const bool start = screen.RunFolderDialog(
         {std::string(200, 'd'), std::string(40, 'g')},
         [&](const platform::FolderChoice& typed) {
             offered.push_back(typed);
@@ -55,6 +58,7 @@ TEST(FolderDialog, ProposesCutTextsAndClosesOnlyWhenTheChoiceIsAccepted) {
 }
 
 TEST(FolderDialog, QuitClosesOnlyWhenConfirmed) {
+    platform::InstallerScreen screen("Kalvento");
     int asked = 0;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -64,7 +68,7 @@ TEST(FolderDialog, QuitClosesOnlyWhenConfirmed) {
         Button(dialog, "Setup beenden")->click();
     });
     platform::FolderChoice chosen;
-    EXPECT_FALSE(platform::RunFolderDialog(
+    EXPECT_FALSE(screen.RunFolderDialog(
         {"/opt/kv", "kv"}, [](const platform::FolderChoice&) { return true; }, [&] { return ++asked == 2; },
         chosen));
     EXPECT_EQ(asked, 2);
