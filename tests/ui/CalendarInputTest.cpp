@@ -1,6 +1,8 @@
 #include "tests/ui/CalendarFixture.h"
 
+#include "calendar/CommandIds.h"
 #include "calendar/DateArithmetic.h"
+#include "calendar/FrameLink.h"
 #include "platform/Charset.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 using platform::Point;
 using platform::RecordingSurface;
@@ -452,6 +455,27 @@ TEST_F(CalendarInput, ArrowKeysMoveOnlyTheSelectedDate) {
         EXPECT_EQ(SelectedDate, c.expected) << c.mode << " " << c.key << " " << int(c.selected.day);
         EXPECT_EQ(Window().DisplayDate, c.selected);
     }
+}
+
+TEST_F(CalendarInput, PageKeysAskTheFrameForThePreviousAndNextPeriod) {
+    struct CommandRecorder : platform::MessageTarget {
+        platform::LResult HandleMessage(unsigned message, platform::WParam wParam,
+                                        platform::LParam) override {
+            if (message == platform::WM_COMMAND) {
+                commands.push_back(static_cast<unsigned>(wParam));
+            }
+            return 0;
+        }
+        std::vector<unsigned> commands;
+    } frame;
+    FrameHwnd = platform::RegisterMessageTarget(&frame);
+    Window().EvKeyDown(platform::VK_PRIOR, 1, 0);
+    Window().EvKeyDown(platform::VK_NEXT, 1, 0);
+    EXPECT_TRUE(frame.commands.empty());
+    platform::DeliverPostedMessages();
+    EXPECT_EQ(frame.commands, (std::vector<unsigned>{CM_GOTO_PREVIOUS, CM_GOTO_NEXT}));
+    platform::UnregisterMessageTarget(FrameHwnd);
+    FrameHwnd = platform::kNoWindow;
 }
 
 TEST_F(CalendarInput, SelectionFrameFollowsTheKeysAndStaysInsideTheShownMonth) {
