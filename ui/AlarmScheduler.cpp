@@ -128,13 +128,15 @@ void AlarmScheduler::RequestTimerPopup() {
 }
 
 void AlarmScheduler::ShowTimerPopup() {
-    // The store may have changed since the tick asked; a pending scan shows what is due itself.
-    if (Optionen.AlarmShowing != 0 || TimerPopupOpen != 0 || scanPosted_ ||
+    // The store may have changed since the tick asked; a pending scan shows what is due itself. While a file
+    // is being read (its password prompt runs a loop), NextAlarm still belongs to the old file.
+    if (Optionen.AlarmShowing != 0 || TimerPopupOpen != 0 || scanPosted_ || TerminListe.IsLoading() ||
         CompareDateTime(Now, nextAlarm_) < 0) {
         return;
     }
     TimerPopupOpen = 1;
-    RunPopup();
+    bool doneOrMoved = false;
+    RunPopup(doneOrMoved);
     TimerPopupOpen = 0;
     ScheduleNextAlarm();
     RepaintMainView(false);
@@ -151,6 +153,7 @@ void AlarmScheduler::ScheduleNextAlarm() {
         return;
     }
     UpdateNowAndToday();
+    popupFailed_ = false;
     std::string description;
     do {
         nextAlarm_.year = kNoAlarmYear;
@@ -167,14 +170,19 @@ bool AlarmScheduler::ScanPass(std::string& description) {
             continue;
         }
         description = record.shortDescription;
-        if (Optionen.AlarmShowing != 0 || ScanPopupOpen != 0 || CompareDateTime(record.reminder, Now) > 0) {
+        if (Optionen.AlarmShowing != 0 || ScanPopupOpen != 0 || popupFailed_ ||
+            CompareDateTime(record.reminder, Now) > 0) {
             nextAlarm_ = record.reminder;
             continue;
         }
         ScanPopupOpen = 1;
         const DatumZeit putAside = nextAlarm_;
         nextAlarm_ = record.reminder;
-        if (RunPopup()) {
+        bool doneOrMoved = false;
+        // Without a popup the reminder stays due; the passes that follow only note it, or they would never
+        // end.
+        popupFailed_ = !RunPopup(doneOrMoved);
+        if (doneOrMoved) {
             RepaintMainView(false);
         }
         nextAlarm_ = putAside;
@@ -184,7 +192,7 @@ bool AlarmScheduler::ScanPass(std::string& description) {
     return false;
 }
 
-bool AlarmScheduler::RunPopup() {
+bool AlarmScheduler::RunPopup(bool& doneOrMoved) {
     if (LangModule == nullptr) {
         return false;
     }
@@ -192,13 +200,14 @@ bool AlarmScheduler::RunPopup() {
     SoundTicks = 0;
     Optionen.AlarmShowing = 1;
     ClsVorwarnDlg popup(&frame_, *LangModule, nextAlarm_);
-    popup.Execute();
+    const bool shown = popup.Execute() != -1;
     Optionen.AlarmShowing = 0;
     // Only a popup that changed the appointment makes the file need saving.
     if (popup.ChangedStore()) {
         TerminListe.SetModified();
     }
-    return popup.DoneOrMoved();
+    doneOrMoved = popup.DoneOrMoved();
+    return shown;
 }
 
 void AlarmScheduler::ComposeNextAlarmLine(const std::string& description) {

@@ -49,8 +49,9 @@ private:
     void ShowTimerPopup();
     // One walk over the store; true when it showed a popup (the walk then ends, as the store changed).
     bool ScanPass(std::string& description);
-    // Runs the popup for NextAlarm; true when it marked the appointment done or moved it.
-    bool RunPopup();
+    // Runs the popup for NextAlarm; false when it could not be built. doneOrMoved: the popup marked the
+    // appointment done or moved it.
+    bool RunPopup(bool& doneOrMoved);
     void ComposeNextAlarmLine(const std::string& description);
     void PlayDueSound();
 
@@ -62,4 +63,5 @@ private:
     Datum lastTickDate_{};
     bool scanPosted_ = false;
     bool popupPosted_ = false;
+    bool popupFailed_ = false; // this scan could not show a popup
 };

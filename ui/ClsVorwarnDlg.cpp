@@ -8,6 +8,7 @@
 #include "calendar/TextFormat.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramStart.h"
+#include "platform/WindowStacking.h"
 #include "ui/Options.h"
 
 #include <cstdio>
@@ -162,6 +163,7 @@ void ClsVorwarnDlg::SetupWindow() {
     nextAlarm_.year = kNoAlarmYear;
     // No appointment, no sound.
     Optionen.AlarmPriority = current_ != kNoRecord ? priority_ : std::int16_t{-1};
+    platform::KeepAboveOtherWindows(*this);
 }
 
 // Starts the program that the notes name; false when they name none, so that the reminder is shown.

@@ -4,6 +4,7 @@
 #include "calendar/TextFormat.h"
 #include "platform/Charset.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowStacking.h"
 #include "tests/ui/ReminderFixture.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,7 @@ TEST_F(ReminderPopupTest, ShowsTheDueAppointmentAndOffersTheTimeLeft) {
             popup.ClickItem(Popup::kNewLeadTime);
             EXPECT_TRUE(popup.IsItemEnabled(Popup::kLeadMinutes));
             EXPECT_EQ(Optionen.AlarmPriority, due.Priority());
+            EXPECT_TRUE(platform::IsKeptAboveOtherWindows(popup));
             popup.PressEscape();
         });
         EXPECT_EQ(nextAlarm_.year, 9999);

@@ -1,8 +1,12 @@
 #include "calendar/CurrentDate.h"
+#include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/TextFormat.h"
 #include "platform/MessageBox.h"
+#include "platform/Timer.h"
 #include "tests/ui/ReminderFixture.h"
+#include "ui/ClsDecoratedFrame.h"
+#include "ui/StartupGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,17 @@ TEST_F(ReminderSchedulerTest, DueRemindersOpenOnePopupEachInStoreOrder) {
     EXPECT_TRUE(TerminListe.IsModified());
     EXPECT_EQ(Optionen.AlarmShowing, 0);
     EXPECT_EQ(ScanPopupOpen, 0);
+}
+
+TEST_F(ReminderSchedulerTest, ScanEndsWhenNoPopupCanBeShown) {
+    Add("Jetzt", At(1997, 12, 24, 16, 0), At(1997, 12, 24, 14, 0));
+    Add("Spaeter", At(1997, 12, 24, 18, 0), At(1997, 12, 24, 17, 0));
+    platform::Module* language = LangModule;
+    LangModule = nullptr;
+    alarms_.ScheduleNextAlarm();
+    LangModule = language;
+    EXPECT_EQ(nextAlarm_, At(1997, 12, 24, 14, 0));
+    EXPECT_EQ(Find("Jetzt").reminder, At(1997, 12, 24, 14, 0));
 }
 
 TEST_F(ReminderSchedulerTest, CancelledPopupComesBackUntilOkAndChangesNothing) {
@@ -204,6 +219,49 @@ TEST_F(ReminderSchedulerTest, ANewDayCarriesForwardAgainEvenWhenMidnightsTickWas
     alarms_.Tick();
     EXPECT_EQ(Find("Offen").start, At(1997, 12, 25, 10, 0));
     EXPECT_EQ(Today, (Datum{1997, 25, 12}));
+}
+
+// Files the frame asks about at start and at closing; nothing to open or save here.
+class NoDataFiles : public FrameDataFiles {
+public:
+    bool IsModified(Kind) const override { return false; }
+    bool IsEmpty(Kind) const override { return true; }
+    bool IsNamed(Kind) override { return false; }
+    bool Save(Kind) override { return true; }
+    std::string Path(Kind) const override { return {}; }
+    void OpenStartFiles(const std::vector<std::string>&) override {}
+};
+
+TEST_F(ReminderSchedulerTest, TheFramesTimerAndStoreNoticesDriveTheReminders) {
+    LanguageCode = 407;
+    NoDataFiles files;
+    platform::Window view;
+    Add("Termin", At(1997, 12, 24, 16, 0), At(1997, 12, 24, 14, 5));
+    {
+        ClsDecoratedFrame frame("Kalvento", &view, files);
+        frame.InsertStatusBar();
+        frame.InsertTextGadget(kClockGadgetId, 20);
+        frame.Create();
+        platform::DeliverPostedMessages();
+        EXPECT_EQ(frame.StatusText(),
+                  FormatText(LoadLangText(1114), {14L, 5L, 24L, 12L, 1997L, std::string_view("Termin")}));
+
+        // Each change of the store tells the frame; the scan follows once the change is done.
+        Add("Neu", At(1997, 12, 24, 15, 0), At(1997, 12, 24, 14, 2));
+        Add("Danach", At(1997, 12, 24, 17, 0), At(0, 0, 0, 0, 0));
+        EXPECT_EQ(frame.NextAlarm, At(1997, 12, 24, 14, 5));
+        platform::DeliverPostedMessages();
+        EXPECT_EQ(frame.NextAlarm, At(1997, 12, 24, 14, 2));
+
+        SetClock(1997, 12, 24, 14, 2, 0);
+        ExpectPopup("Neu");
+        ASSERT_TRUE(platform::FireTimerForTests(frame.Handle(), kFrameTimerId));
+        platform::DeliverPostedMessages();
+        EXPECT_EQ(driver_.Shown().size(), 1u);
+        EXPECT_EQ(frame.NextAlarm, At(1997, 12, 24, 14, 5));
+    }
+    EXPECT_EQ(FrameHwnd, platform::kNoWindow);
+    LanguageCode = 0;
 }
 
 } // namespace
