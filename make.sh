@@ -8,10 +8,10 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-    qt6-base-dev libgl-dev qt6-translations-l10n
+    qt6-base-dev libgl-dev qt6-translations-l10n libsdl2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-dbfread python3-dateutil
-    poppler-utils xvfb xauth fonts-liberation2
+    poppler-utils xvfb xauth fonts-liberation2 mscompress desktop-file-utils
 )
 BUILD_DIR=${KALV_BUILD_DIR:-build}
 
