@@ -6,6 +6,7 @@
 #include "platform/LzExpand.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -250,7 +251,12 @@ int Installer::ReplaceExisting(const std::string& targetPath, bool systemFile, N
         for (int n = 1; n <= kMaxBackupNumber && backup.empty(); ++n) {
             char number[16];
             std::snprintf(number, sizeof number, "%03d", n);
-            const std::string candidate = targetPath.substr(0, targetPath.size() - 3) + number;
+            // Only the name's own characters give way to the number, so the copy stays in the same folder.
+            const std::size_t nameStart = targetPath.rfind('/') + 1;
+            const std::string candidate =
+                targetPath.substr(
+                    0, std::max(nameStart, targetPath.size() - std::min<std::size_t>(3, targetPath.size()))) +
+                number;
             if (!Exists(candidate)) {
                 backup = candidate;
             }

@@ -285,6 +285,26 @@ TEST_F(InstallerRun, ReplacedSystemFilesAreKeptUnderNumberedNames) {
     EXPECT_EQ(testsupport::ReadWholeFile(system + "/CTL3DV2.DLL"), "ABCABCABC");
 }
 
+TEST_F(InstallerRun, TheNumberOfAShortSystemFileNameStaysInItsFolder) {
+    SourceOf("AB");
+    WriteInf("1=AB,%System%\r\n");
+    const std::string system = windows.File("System");
+    fs::create_directory(system);
+    testsupport::WriteWholeFile(system + "/AB", "first");
+    dialog.Start(target, "kv");
+    ExpectBox("Eine Version der Datei \"" + system +
+                  "/AB\" existiert bereits!\n\tDatei vom 10.05.2026  5 Bytes  mit der\n\tDatei vom "
+                  "10.05.2026  9 Bytes \n" +
+                  Ansi("Überschreiben?"),
+              IDYES, MB_YESNO | MB_DEFBUTTON2);
+    ExpectBox("Hinweis: Die bereits vorhandene Datei wurde unbenannt in:\n\"" + system + "/001\"");
+    ExpectBox(Ansi("Die Installation wurde erfolgreich beendet."));
+    SetTime(system + "/AB", sourceTime);
+    SetTime(SourceOf("AB"), sourceTime);
+    Run();
+    EXPECT_EQ(FilesBelow(system), (std::set<std::string>{"001", "AB"}));
+}
+
 TEST_F(InstallerRun, AGroupThatCouldNotBeMadeIsReportedNotCalledSuccess) {
     WriteInf("1=NEW.TXT,%DestDir%\r\n");
     for (const bool answers : {false, true}) {
