@@ -12,15 +12,19 @@
 
 namespace {
 
-std::string FuzzPath() {
-    return (std::filesystem::temp_directory_path() / ("fuzz_setup_inf_" + std::to_string(getpid()) + ".INF"))
-        .string();
-}
+// One file per fuzzing process, removed when the process ends.
+struct FuzzFile {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("fuzz_setup_inf_" + std::to_string(getpid()) + ".INF"))
+            .string();
+    ~FuzzFile() { std::remove(path.c_str()); }
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = FuzzPath();
+    static const FuzzFile fuzzFile;
+    const std::string& path = fuzzFile.path;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         return 0;
