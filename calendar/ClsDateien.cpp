@@ -43,7 +43,6 @@ constexpr char kAppointmentBackup[] = ".BAK";
 // Addresses back up beside the appointments of the same base name without overwriting their copy.
 constexpr char kAddressBackup[] = ".BKA";
 constexpr std::size_t kCopyPiece = 64 * 1024;
-constexpr long kFirstBlockSize = static_cast<long>(recordfile::kBlockSize);
 constexpr int kFirstProtectedVersion = 400;
 
 int Box(unsigned text, const char* caption, unsigned style) {

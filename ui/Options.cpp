@@ -71,7 +71,6 @@ constexpr std::array<const char*, kViewElementCount> kViewElementKeys = {
 
 constexpr int kFirstViewElementName = 1265;
 constexpr int kFirstCategoryName = 1275;
-constexpr int kNoTimeText = 1402;
 
 // Bounds that the option dialogs enforce; a value read outside them takes the built-in value.
 constexpr int kMinFontHeight = 6;
