@@ -9,7 +9,11 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "ui/ClsGotoDlg.h"
+#include "ui/ClsLayerDlg.h"
 #include "ui/ClsMainWindow.h"
+#include "ui/ClsSchriftHoeheDlg.h"
+#include "ui/ClsTagesDlg.h"
 #include "ui/FirstStartLabel.h"
 #include "ui/MainCaption.h"
 #include "ui/StartupGlobals.h"
@@ -77,7 +81,15 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
     OnCommand(CM_HELP_CONTENTS,
               [this] { platform::WinHelp(Handle(), HelpFile, platform::HELP_CONTENTS, 0); });
     ForwardNavigationToView();
+    OnCommand(CM_GOTO_DATE, [] {
+        if (TheView != nullptr) {
+            RunGotoDateCommand(*TheView);
+        }
+    });
     RegisterFileCommands();
+    OnCommand(CM_CATEGORIES, [this] { RunLayerDialog(this); });
+    OnCommand(CM_DAY_VIEW_OPTIONS, [this] { RunTagesDialog(this); });
+    OnCommand(CM_FONT_HEIGHT, [this] { RunSchriftHoeheDialog(this); });
 }
 
 void ClsDecoratedFrame::ForwardNavigationToView() {

@@ -1,0 +1,34 @@
+#include "ui/ClsGotoDlg.h"
+
+#include "calendar/Benutzer.h"
+#include "calendar/CurrentDate.h"
+#include "calendar/DateArithmetic.h"
+#include "platform/MessageBox.h"
+#include "ui/ClsMainWindow.h"
+#include "ui/StartupGlobals.h"
+
+#include <string>
+
+ClsGotoDlg::ClsGotoDlg(platform::Window* parent, const platform::Module& module, ClsMainWindow& view)
+    : Dialog(parent, module, IDD_GOTO), view_(view) {}
+
+void ClsGotoDlg::CmOk() {
+    const std::string typed = GetItemText(kDateEdit, kMaxDateLength);
+    const Datum date = ParseDate(typed, CurrentUser.dateSeparator, true);
+    if (date.year < 0) {
+        return;
+    }
+    SelectedDate = date;
+    view_.SetCurrentDate(date);
+    view_.RepaintView(true);
+    EndDialog(platform::IDOK);
+}
+
+void RunGotoDateCommand(ClsMainWindow& view) {
+    view.EndInPlaceEdit(platform::VK_RETURN, false);
+    if (LangModule == nullptr) {
+        return;
+    }
+    ClsGotoDlg dialog(&view, *LangModule, view);
+    dialog.Execute();
+}

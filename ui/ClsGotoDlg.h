@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Dialog.h"
+
+class ClsMainWindow;
+
+constexpr unsigned IDD_GOTO = 1838;
+
+// The prompt for any date from 1800 to 3999. OK with a good date moves the calendar window there and
+// ends the dialog; a wrong date is reported and the dialog stays open.
+class ClsGotoDlg : public platform::Dialog {
+public:
+    static constexpr int kDateEdit = 101;
+    static constexpr int kMaxDateLength = 11;
+
+    ClsGotoDlg(platform::Window* parent, const platform::Module& module, ClsMainWindow& view);
+
+    void CmOk() override;
+
+private:
+    ClsMainWindow& view_;
+};
+
+// The go-to command of the frame. The go-to popup with its two year calendars is not built yet, so the
+// command asks for the date at once. A pending in-place edit is ended first, on the date it belongs to.
+void RunGotoDateCommand(ClsMainWindow& view);
