@@ -9,6 +9,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "ui/ClsAdressenDlg.h"
 #include "ui/ClsGotoDlg.h"
 #include "ui/ClsMainWindow.h"
 #include "ui/FirstStartLabel.h"
@@ -84,6 +85,7 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
         }
     });
     RegisterFileCommands();
+    OnCommand(CM_EDIT_ADDRESSES, [this] { RunAddressBook(this, ClsAdressenDlg::kNoLink); });
 }
 
 void ClsDecoratedFrame::ForwardNavigationToView() {

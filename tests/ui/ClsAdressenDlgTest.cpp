@@ -1,0 +1,249 @@
+#include "ui/ClsAdressenDlg.h"
+#include "calendar/ClsAdrListe.h"
+#include "calendar/ClsDateien.h"
+#include "calendar/CommandIds.h"
+#include "calendar/FrameLink.h"
+#include "calendar/LangText.h"
+#include "calendar/Optionen.h"
+#include "platform/MessageBox.h"
+#include "platform/Messages.h"
+#include "platform/ModalDriver.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "tests/support/TestGuards.h"
+#include "tests/ui/LanguageLibrary.h"
+#include "ui/ClsDecoratedFrame.h"
+#include "ui/DateienFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kNoGroup = 0;
+constexpr unsigned kLinkGone = 1173;
+constexpr unsigned kUnsaved = 1152;
+
+AdressSatz Address(std::uint16_t id, const char* name1, std::uint16_t groups, const char* firma = "") {
+    AdressSatz record;
+    SetFieldText(record.Name1, name1);
+    SetFieldText(record.Firma, firma);
+    SetFieldText(record.Sort, DefaultSortKey(record));
+    record.Id = id;
+    record.Flags = groups;
+    return record;
+}
+
+// The opener: answers the removal check as told and remembers the ids it was asked about.
+class Opener : public platform::Window {
+public:
+    explicit Opener(platform::LResult answer) {
+        OnMessage(UM_ADDRESS_DELETE_CHECK, [this, answer](platform::WParam id, platform::LParam) {
+            asked.push_back(static_cast<int>(id));
+            return answer;
+        });
+        Create();
+    }
+    std::vector<int> asked;
+};
+
+class AddressBookTest : public testing::Test {
+protected:
+    AddressBookTest() {
+        EXPECT_TRUE(store_.InitEmpty());
+        store_.InsertSorted(Address(1, "Albers", 0b001));
+        store_.InsertSorted(Address(2, "Brandt", kNoGroup));
+        store_.InsertSorted(Address(3, "Claasen", 0b100));
+    }
+    ~AddressBookTest() override {
+        for (const std::string& failure : driver_.Failures()) {
+            ADD_FAILURE() << failure;
+        }
+    }
+
+    int Run(int currentId, const std::function<void(platform::Dialog&)>& step,
+            platform::Window* parent = nullptr) {
+        ClsAdressenDlg dialog(parent, IDD_ADDRESSES, store_, currentId);
+        driver_.Expect(IDD_ADDRESSES, step);
+        return dialog.Execute();
+    }
+
+    std::vector<std::string> Listed(const platform::Dialog& d) const {
+        std::vector<std::string> names;
+        for (int i = 0; i < d.GetCount(ClsListEditDlg::kCombo); ++i) {
+            names.push_back(d.GetString(ClsListEditDlg::kCombo, i));
+        }
+        return names;
+    }
+
+    const AdressSatz* ById(int id) const {
+        for (int i = 0; i < store_.Count(); ++i) {
+            if (store_.At(i).Id == id) {
+                return &store_.At(i);
+            }
+        }
+        return nullptr;
+    }
+
+    testsupport::WindowsDirectoryGuard windows_;
+    uitests::LanguageLibrary language_;
+    testsupport::StrictMessageBoxScript boxes_;
+    platform::ModalDriver driver_;
+    ClsAdrListe store_;
+};
+
+TEST_F(AddressBookTest, FiltersListTheirGroupsAndNoneListsTheAddressesWithoutGroup) {
+    Run(ClsAdressenDlg::kNoLink, [this](platform::Dialog& d) {
+        EXPECT_EQ(Listed(d), (std::vector<std::string>{"Albers", "Claasen"})) << "all ticked";
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kCount, 40), "2 von 3");
+        d.ClickItem(ClsAdressenDlg::kFirstFilter + 2);
+        EXPECT_EQ(Listed(d), (std::vector<std::string>{"Albers"})) << "group 3 off";
+        d.ClickItem(ClsAdressenDlg::kNone);
+        EXPECT_EQ(Listed(d), (std::vector<std::string>{"Brandt"}));
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kCount, 40), "1 von 3");
+        d.ClickItem(ClsAdressenDlg::kAll);
+        EXPECT_EQ(Listed(d).size(), 2u);
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
+}
+
+TEST_F(AddressBookTest, AddedAddressGetsTheFreeIdTheFilteredGroupsAndADerivedSortKey) {
+    store_.SetCursor(ById(2));
+    store_.DeleteCurrent();
+    Run(ClsAdressenDlg::kNoLink, [](platform::Dialog& d) {
+        d.ClickItem(ClsAdressenDlg::kNone);
+        d.ClickItem(ClsAdressenDlg::kFirstFilter);
+        d.ClickItem(ClsAdressenDlg::kFirstFilter + 2);
+        d.ClickItem(ClsListEditDlg::kNew);
+        EXPECT_EQ(d.GetCheck(ClsAdressenDlg::kFirstGroup), platform::BF_CHECKED);
+        EXPECT_EQ(d.GetCheck(ClsAdressenDlg::kFirstGroup + 1), platform::BF_UNCHECKED);
+        EXPECT_EQ(d.GetCheck(ClsAdressenDlg::kFirstGroup + 2), platform::BF_CHECKED);
+        d.TypeItemText(ClsAdressenDlg::kFirma, "Zimmerei Holzmann");
+        d.TypeItemText(ClsAdressenDlg::kName1, "Otto");
+        d.TypeItemText(ClsAdressenDlg::kName1 + 1, "Holzmann");
+        d.ClickItem(ClsListEditDlg::kAdd);
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
+    const AdressSatz* added = ById(2);
+    ASSERT_NE(added, nullptr) << "the freed number is used again";
+    EXPECT_STREQ(added->Sort, "Zimmerei ");
+    EXPECT_EQ(added->Flags, 0b101);
+    EXPECT_EQ(store_.Count(), 3);
+}
+
+TEST_F(AddressBookTest, ChangeKeepsTheIdAndAFormWithoutFirmOrNameIsRefused) {
+    const int result = Run(3, [this](platform::Dialog& d) {
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "Claasen");
+        d.TypeItemText(ClsAdressenDlg::kName1, "Clausen");
+        d.ClickItem(ClsListEditDlg::kChange);
+        EXPECT_FALSE(d.IsItemEnabled(ClsListEditDlg::kChange));
+        d.TypeItemText(ClsAdressenDlg::kName1, "");
+        d.TypeItemText(ClsAdressenDlg::kSort, "");
+        d.ClickItem(ClsListEditDlg::kChange);
+        EXPECT_TRUE(d.IsItemEnabled(ClsListEditDlg::kChange)) << "the refused form is still there to mend";
+        boxes_.Expect(LoadLangText(kUnsaved), LoadLangText(1112), platform::IDYES);
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
+    EXPECT_EQ(result, 3);
+    ASSERT_EQ(store_.Count(), 3) << "the refused change removed nothing";
+    ASSERT_NE(ById(3), nullptr);
+    EXPECT_STREQ(ById(3)->Name1, "Clausen");
+}
+
+TEST_F(AddressBookTest, RemovalNeedsTheOpenersConsentAndLeavesNoNeighbourAsTheLink) {
+    for (const platform::LResult consent : {0, 1}) {
+        Opener opener(consent);
+        const int result = Run(
+            1,
+            [this](platform::Dialog& d) {
+                boxes_.Expect("Soll 'Albers' wirklich entfernt werden?", "Datensatz entfernen",
+                              platform::IDYES, platform::MB_YESNO | platform::MB_ICONQUESTION);
+                d.ChooseItem(ClsListEditDlg::kCombo, 0);
+                d.ClickItem(ClsListEditDlg::kRemove);
+                d.ClickItem(ClsListEditDlg::kClose);
+            },
+            &opener);
+        EXPECT_EQ(opener.asked, std::vector<int>{1});
+        EXPECT_EQ(ById(1) != nullptr, consent == 0);
+        EXPECT_EQ(result, consent == 0 ? 1 : ClsAdressenDlg::kNoneShown);
+    }
+}
+
+TEST_F(AddressBookTest, CloseGivesZeroFromTheFrameAndAMissingLinkIsReported) {
+    EXPECT_EQ(Run(ClsAdressenDlg::kNoLink, [](platform::Dialog& d) { d.PressEscape(); }), 0);
+    boxes_.Expect(LoadLangText(kLinkGone), "Kalvento", platform::IDOK);
+    const int result = Run(9, [](platform::Dialog& d) {
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "");
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
+    EXPECT_EQ(result, ClsAdressenDlg::kNoneShown);
+}
+
+TEST(AddressBookFromTheFrame, CommandOpensTheTemplateOfTheDialogSizeOption) {
+    testsupport::WindowsDirectoryGuard windows;
+    uitests::LanguageLibrary language;
+    platform::HoldTimersForTests(true);
+    Optionen = OptionenSatz{};
+    Dateien.New();
+    AdressListe.InsertSorted(Address(1, "Albers", 0b1));
+    DateienFiles files;
+    platform::Window view;
+    {
+        ClsDecoratedFrame frame("Kalvento", &view, files);
+        frame.Create();
+        for (const auto& [large, templateId] :
+             {std::pair{0, IDD_ADDRESSES}, std::pair{1, IDD_ADDRESSES_LARGE}}) {
+            Optionen.LargeDialogs = static_cast<std::uint8_t>(large);
+            platform::ModalDriver driver;
+            driver.Expect(templateId, [](platform::Dialog& d) {
+                EXPECT_EQ(d.GetString(ClsListEditDlg::kCombo, 0), "Albers");
+                d.PressEscape();
+            });
+            platform::SendMessage(frame.Handle(), platform::WM_COMMAND, CM_EDIT_ADDRESSES, 0);
+            EXPECT_TRUE(driver.Failures().empty());
+        }
+    }
+    Dateien.New();
+    Optionen = OptionenSatz{};
+    platform::HoldTimersForTests(false);
+}
+
+TEST(PostalBlock, FirmLinesSalutationNameAndTown) {
+    struct Case {
+        const char* firma;
+        const char* firma2;
+        const char* abteilung;
+        const char* anrede;
+        const char* titel;
+        const char* name1;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "", "", "Herrn", "", "Meier", "Herrn Meier\nHauptstr. 1\nD 12345 Bonn"},
+        {"", "", "", "", "", "Meier", "\nMeier\nHauptstr. 1\nD 12345 Bonn"},
+        {"", "", "Einkauf", "", "Dr.", "Meier", "Dr. Meier\nHauptstr. 1\nD 12345 Bonn"},
+        {"Holz AG", "Werk 2", "Einkauf", "Frau", "Dr.", "Meier",
+         "Holz AG\nWerk 2\nEinkauf\nFrau Dr. Meier\nHauptstr. 1\nD 12345 Bonn"},
+    };
+    for (const Case& c : cases) {
+        AdressSatz record;
+        SetFieldText(record.Firma, c.firma);
+        SetFieldText(record.Firma2, c.firma2);
+        SetFieldText(record.Abteilung, c.abteilung);
+        SetFieldText(record.Anrede, c.anrede);
+        SetFieldText(record.Titel, c.titel);
+        SetFieldText(record.Name1, c.name1);
+        SetFieldText(record.Name2, "ignored");
+        SetFieldText(record.Strasse, "Hauptstr. 1");
+        SetFieldText(record.LandKurz, "D");
+        SetFieldText(record.Plz, "12345");
+        SetFieldText(record.Ort, "Bonn");
+        EXPECT_EQ(PostalBlock(record, "\n"), c.expected) << c.name1 << " " << c.anrede << c.titel;
+    }
+}
+
+} // namespace

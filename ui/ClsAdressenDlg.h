@@ -1,0 +1,79 @@
+#pragma once
+
+#include "calendar/AdressSatz.h"
+#include "calendar/ClsAdrListe.h"
+#include "ui/ClsListEditDlg.h"
+
+#include <cstdint>
+#include <string>
+
+constexpr unsigned IDD_ADDRESSES_LARGE = 4563;
+constexpr unsigned IDD_ADDRESSES = 4564;
+
+// The postal block of an address for the clipboard: firm lines, salutation and name, street and town.
+std::string PostalBlock(const AdressSatz& record, std::string_view lineBreak);
+
+// The modal address book: the addresses of the ticked groups in combo box 140 and a form of one address.
+// It ends with the id of the address shown, 0 when opened without a link and nothing was chosen, or -2
+// when no address is shown.
+class ClsAdressenDlg : public ClsListEditDlg {
+public:
+    static constexpr int kAll = 113;
+    static constexpr int kNone = 114;
+    static constexpr int kSearch = 1167;
+    static constexpr int kCount = 465;
+    static constexpr int kPrint = 1166;
+    static constexpr int kCopy = 1165;
+    static constexpr int kFirstFilter = 1310;
+    static constexpr int kFirstGroup = 301;
+    static constexpr int kGroups = 8;
+    static constexpr int kFirma = 200;
+    static constexpr int kName1 = 206;
+    static constexpr int kDatum1 = 228;
+    static constexpr int kDatum2 = 229;
+    static constexpr int kSort = 230;
+    static constexpr int kNotes = 231;
+    static constexpr int kNoLink = -1;
+    static constexpr int kNoneShown = -2;
+
+    // currentId: the address to show first; -1 for none from the frame, 0 for an appointment without one.
+    ClsAdressenDlg(platform::Window* parent, unsigned templateId, ClsAdrListe& store, int currentId);
+    ~ClsAdressenDlg() override;
+    ClsAdressenDlg(const ClsAdressenDlg&) = delete;
+    ClsAdressenDlg& operator=(const ClsAdressenDlg&) = delete;
+
+    void SetupWindow() override;
+
+protected:
+    void Remove() override;
+    void ClearFields() override;
+    bool AddRecord() override;
+    bool LoadRecord(int index) override;
+    bool CanAdd() override;
+
+private:
+    std::uint16_t GroupMask() const;
+    bool ShowList(int id);
+    const AdressSatz* SelectedRecord() const;
+    const AdressSatz* FindById(int id) const;
+    void ShowRecord(int id);
+    void FillForm(const AdressSatz& record);
+    void ShowDate(int item, const AdressDatum& date);
+    bool ReadDate(int item, AdressDatum& date);
+    bool ReadForm(AdressSatz& record);
+    void SetFilters(bool ticked);
+    void CmChangeAddress();
+    void CmCopy();
+    void CmCloseAddress();
+    void PrintLabels();
+    bool ParentAllowsRemoval(std::uint16_t id) const;
+
+    ClsAdrListe& store_;
+    AdressSatz form_;
+    int listed_ = 0;
+    int currentId_;
+};
+
+// Runs the address book over AdressListe in the template that the LargeDialogs option chooses and gives
+// its result.
+int RunAddressBook(platform::Window* parent, int currentId);
