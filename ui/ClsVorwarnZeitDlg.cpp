@@ -1,0 +1,82 @@
+#include "ui/ClsVorwarnZeitDlg.h"
+
+#include "calendar/CurrentDate.h"
+#include "calendar/DateArithmetic.h"
+#include "calendar/LangText.h"
+#include "calendar/SettingValues.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr unsigned kTextDays = 1236;
+constexpr unsigned kTextHours = 1237;
+constexpr unsigned kTextMinutes = 1238;
+constexpr unsigned kTextWrongTime = 1162;
+constexpr int kMaxFieldLength = 11;
+constexpr MinuteCount kMinutesPerHour = 60;
+
+// The language text with its number placeholder filled in; the text is never used as a format.
+std::string WithNumber(unsigned textNumber, MinuteCount value) {
+    std::string text = LoadLangText(textNumber);
+    const std::string number = std::to_string(value);
+    const std::size_t place = text.find("%ld");
+    return place == std::string::npos ? number + " " + text : text.replace(place, 3, number);
+}
+
+MinuteCount EarliestMinute() {
+    return DateTimeToMinutes(DatumZeit{1800, 1, 1, 0, 0});
+}
+
+} // namespace
+
+ClsVorwarnZeitDlg::ClsVorwarnZeitDlg(platform::Window* parent, const platform::Module& module,
+                                     TerminSatz& appointment)
+    : Dialog(parent, module, IDD_LEAD_TIME), appointment_(appointment) {}
+
+void ClsVorwarnZeitDlg::SetupWindow() {
+    Dialog::SetupWindow();
+    ShowOldLeadTime();
+    OfferTimeUntilStart();
+}
+
+void ClsVorwarnZeitDlg::ShowOldLeadTime() {
+    if (appointment_.reminder.year <= 0) {
+        SetItemText(kOldDays, "Keine");
+        return;
+    }
+    const MinuteCount lead = std::max<MinuteCount>(
+        DateTimeToMinutes(appointment_.start) - DateTimeToMinutes(appointment_.reminder), 0);
+    SetItemText(kOldDays, WithNumber(kTextDays, lead / MINUTES_PER_DAY));
+    SetItemText(kOldHours, WithNumber(kTextHours, lead % MINUTES_PER_DAY / kMinutesPerHour));
+    SetItemText(kOldMinutes, WithNumber(kTextMinutes, lead % kMinutesPerHour));
+}
+
+void ClsVorwarnZeitDlg::OfferTimeUntilStart() {
+    const MinuteCount left =
+        std::max<MinuteCount>(DateTimeToMinutes(appointment_.start) - DateTimeToMinutes(Now), 0);
+    SetItemText(kNewDays, std::to_string(left / MINUTES_PER_DAY));
+    SetItemText(kNewHours, std::to_string(left % MINUTES_PER_DAY / kMinutesPerHour));
+    SetItemText(kNewMinutes, std::to_string(left % kMinutesPerHour));
+}
+
+// The lead time is bounded, so that the reminder stays a valid date of the calendar's range.
+void ClsVorwarnZeitDlg::CmOk() {
+    const int days = CheckIntField(GetItemText(kNewDays, kMaxFieldLength), 0, kMaxLeadDays, 0);
+    const int hours = CheckIntField(GetItemText(kNewHours, kMaxFieldLength), 0, 23, 0);
+    const int minutes = CheckIntField(GetItemText(kNewMinutes, kMaxFieldLength), 0, 59, 0);
+    const MinuteCount reminder =
+        DateTimeToMinutes(appointment_.start) - days * MINUTES_PER_DAY - hours * kMinutesPerHour - minutes;
+    if (days == INVALID_INT_FIELD || hours == INVALID_INT_FIELD || minutes == INVALID_INT_FIELD ||
+        reminder < EarliestMinute()) {
+        ShowErrorText(kTextWrongTime);
+        return;
+    }
+    appointment_.reminder = MinutesToDateTime(reminder);
+    // A yearly series rebuilds its reminders from the template when loaded.
+    if (appointment_.IsSeriesHead()) {
+        appointment_.reminderTemplate = appointment_.reminder;
+    }
+    EndDialog(2);
+}
