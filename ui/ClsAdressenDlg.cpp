@@ -10,6 +10,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
+#include "ui/ClsAdrSuchenDlg.h"
 #include "ui/StartupGlobals.h"
 
 #include <array>
@@ -23,6 +24,8 @@ constexpr unsigned kListFullText = 1172;
 constexpr unsigned kLinkGoneText = 1173;
 constexpr unsigned kRemoveQuestion = 1170;
 constexpr unsigned kRemoveCaption = 1171;
+constexpr unsigned kNotFoundText = 1151;
+constexpr unsigned kSearchCaption = 1121;
 constexpr char kProgramCaption[] = "Kalvento";
 constexpr char kAddressSection[] = "Software\\kvr\\Kalvento\\Address";
 constexpr int kGroupNameSize = 10;
@@ -87,7 +90,9 @@ std::string PostalBlock(const AdressSatz& record, std::string_view lineBreak) {
 
 ClsAdressenDlg::ClsAdressenDlg(platform::Window* parent, unsigned templateId, ClsAdrListe& store,
                                int currentId)
-    : ClsListEditDlg(parent, *LangModule, templateId), store_(store), currentId_(currentId) {
+    : ClsListEditDlg(parent, *LangModule, templateId), store_(store), currentId_(currentId),
+      searchId_(store.Count() > 0 ? store.At(0).Id : 0) {
+    OnCommand(kSearch, [this] { CmSearch(); });
     OnCommand(kAll, [this] { SetFilters(true); });
     OnCommand(kNone, [this] { SetFilters(false); });
     OnCommand(kChange, [this] { CmChangeAddress(); });
@@ -111,6 +116,7 @@ void ClsAdressenDlg::SetupWindow() {
         SetItemText(kFirstFilter + k - 1, name);
         SetItemText(kFirstGroup + k - 1, name);
         SetCheck(kFirstFilter + k - 1, platform::BF_CHECKED);
+        filterBoxes_.push_back(std::make_unique<ClsCheckBox>(*this, kFirstFilter + k - 1));
     }
     ShowList(currentId_);
     if (currentId_ != 0 && currentId_ != kNoLink) {
@@ -368,6 +374,55 @@ void ClsAdressenDlg::CmCopy() {
     if (const AdressSatz* record = SelectedRecord(); record != nullptr) {
         platform::SetClipboardText(PostalBlock(*record, "\n"));
     }
+}
+
+// Unsaved edits are asked about first: the hit replaces the form.
+void ClsAdressenDlg::CmSearch() {
+    if (!CanClose()) {
+        return;
+    }
+    std::uint8_t caseSensitive = 0;
+    ClsAdrSuchenDlg dialog(this, searchText_, &searchFromFirst_, &caseSensitive);
+    if (dialog.Execute() != 1 || searchText_[0] == '\0') {
+        return;
+    }
+    for (int i = SearchStart(); i < store_.Count(); ++i) {
+        if (FindInAddress(store_.At(i), searchText_, caseSensitive != 0)) {
+            ShowFound(store_.At(i));
+            return;
+        }
+    }
+    platform::ShowMessageBox(Handle(), LoadLangText(kNotFoundText), LoadLangText(kSearchCaption),
+                             platform::MB_ICONWARNING);
+}
+
+// Behind the address found last; that address itself when it is the last one, and the first address when
+// it has gone.
+int ClsAdressenDlg::SearchStart() const {
+    if (searchFromFirst_ != 0) {
+        return 0;
+    }
+    for (int i = 0; i < store_.Count(); ++i) {
+        if (store_.At(i).Id == searchId_) {
+            return i + 1 < store_.Count() ? i + 1 : i;
+        }
+    }
+    return 0;
+}
+
+void ClsAdressenDlg::ShowFound(const AdressSatz& found) {
+    const int id = found.Id;
+    int entry = -1;
+    for (int i = 0; i < GetCount(kCombo); ++i) {
+        if (GetItemData(kCombo, i) == id) {
+            entry = i;
+        }
+    }
+    SetSelIndex(kCombo, entry);
+    ShowRecord(id);
+    ClearChanged();
+    UpdateButtons();
+    searchId_ = id;
 }
 
 // Label printing has its own dialog, which this program does not have yet.

@@ -2,10 +2,13 @@
 
 #include "calendar/AdressSatz.h"
 #include "calendar/ClsAdrListe.h"
+#include "ui/ClsCheckBox.h"
 #include "ui/ClsListEditDlg.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 constexpr unsigned IDD_ADDRESSES_LARGE = 4563;
 constexpr unsigned IDD_ADDRESSES = 4564;
@@ -66,12 +69,20 @@ private:
     void CmCopy();
     void CmCloseAddress();
     void PrintLabels();
+    void CmSearch();
+    int SearchStart() const;
+    void ShowFound(const AdressSatz& found);
     bool ParentAllowsRemoval(std::uint16_t id) const;
 
+    std::vector<std::unique_ptr<ClsCheckBox>> filterBoxes_;
     ClsAdrListe& store_;
     AdressSatz form_;
     int listed_ = 0;
     int currentId_;
+    // The address found last, by id, so that a changed store never leaves it pointing elsewhere.
+    int searchId_;
+    char searchText_[40] = {};
+    std::uint8_t searchFromFirst_ = 1;
 };
 
 // Runs the address book over AdressListe in the template that the LargeDialogs option chooses and gives

@@ -5,6 +5,7 @@
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "calendar/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/ModalDriver.h"
@@ -12,6 +13,7 @@
 #include "platform/Window.h"
 #include "tests/support/TestGuards.h"
 #include "tests/ui/LanguageLibrary.h"
+#include "ui/ClsAdrSuchenDlg.h"
 #include "ui/ClsDecoratedFrame.h"
 #include "ui/DateienFiles.h"
 
@@ -181,6 +183,96 @@ TEST_F(AddressBookTest, CloseGivesZeroFromTheFrameAndAMissingLinkIsReported) {
         d.ClickItem(ClsListEditDlg::kClose);
     });
     EXPECT_EQ(result, ClsAdressenDlg::kNoneShown);
+}
+
+// The search dialog's answer: the text, where to start and whether letter case counts.
+platform::ModalDriver::Step Searching(std::string text, bool fromCurrent, bool exact) {
+    return [text, fromCurrent, exact](platform::Dialog& d) {
+        d.TypeItemText(ClsAdrSuchenDlg::kText, text);
+        if (fromCurrent) {
+            d.ClickItem(ClsAdrSuchenDlg::kFromCurrent);
+        }
+        if (exact) {
+            d.ClickItem(ClsAdrSuchenDlg::kCaseSensitive);
+        }
+        d.ClickItem(ClsAdrSuchenDlg::kSearch);
+    };
+}
+
+TEST_F(AddressBookTest, SearchWalksOnFromTheLastHitAndShowsHitsTheFilterHides) {
+    Run(ClsAdressenDlg::kNoLink, [this](platform::Dialog& d) {
+        struct Step {
+            bool fromCurrent;
+            const char* expected;
+            int entry;
+        };
+        const Step steps[] = {{false, "Albers", 0},
+                              {true, "Brandt", -1},
+                              {true, "Claasen", 1},
+                              {true, "Claasen", 1},
+                              {false, "Albers", 0}};
+        for (const Step& step : steps) {
+            driver_.Expect(IDD_ADDRESS_SEARCH, Searching("A", step.fromCurrent, false));
+            d.ClickItem(ClsAdressenDlg::kSearch);
+            EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), step.expected);
+            EXPECT_EQ(d.GetSelIndex(ClsListEditDlg::kCombo), step.entry) << step.expected;
+            EXPECT_TRUE(d.IsItemEnabled(ClsListEditDlg::kRemove)) << "a hit counts as a loaded address";
+        }
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
+}
+
+TEST_F(AddressBookTest, SearchFindsNotesAndUmlautsWithoutCaseAndAsksBeforeReplacingEdits) {
+    AdressSatz withNotes = Address(4, "Dietz", 0b1);
+    SetFieldText(withNotes.Ort, "M\xdcNCHEN");
+    withNotes.Bemerk = std::string(400, '-') + "Gartentor";
+    store_.InsertSorted(withNotes);
+    Run(ClsAdressenDlg::kNoLink, [this](platform::Dialog& d) {
+        driver_.Expect(IDD_ADDRESS_SEARCH, Searching("gartentor", false, false));
+        d.ClickItem(ClsAdressenDlg::kSearch);
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "Dietz");
+        d.ClickItem(ClsListEditDlg::kNew);
+        driver_.Expect(IDD_ADDRESS_SEARCH, Searching("m\xfcnchen", false, false));
+        d.ClickItem(ClsAdressenDlg::kSearch);
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "Dietz");
+        d.ClickItem(ClsListEditDlg::kNew);
+        driver_.Expect(IDD_ADDRESS_SEARCH, Searching("m\xfcnchen", false, true));
+        boxes_.Expect("Suchbegriff nicht gefunden!", "Suchen", platform::IDOK, platform::MB_ICONWARNING);
+        d.ClickItem(ClsAdressenDlg::kSearch);
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "");
+        d.TypeItemText(ClsAdressenDlg::kName1, "Neu");
+        boxes_.Expect(LoadLangText(kUnsaved), LoadLangText(1112), platform::IDNO);
+        d.ClickItem(ClsAdressenDlg::kSearch);
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "Neu");
+        boxes_.Expect(LoadLangText(kUnsaved), LoadLangText(1112), platform::IDYES);
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
+}
+
+TEST_F(AddressBookTest, RightClickRenamesTheGroupAtOnceAndTheFormShowsItNextTime) {
+    Run(ClsAdressenDlg::kNoLink, [this](platform::Dialog& d) {
+        driver_.Expect(IDD_MINI_EDIT, [](platform::Dialog& edit) {
+            EXPECT_EQ(edit.GetItemText(ClsMiniEdit::kName, 40), "4");
+            edit.TypeItemText(ClsMiniEdit::kName, "Verwandte1");
+            edit.PressEnter();
+        });
+        d.RightClickItem(ClsAdressenDlg::kFirstFilter + 3, {2, 2});
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kFirstFilter + 3, 40), "Verwandte1");
+        EXPECT_EQ(d.GetCheck(ClsAdressenDlg::kFirstFilter + 3), platform::BF_CHECKED)
+            << "a right click never toggles";
+        driver_.Expect(IDD_MINI_EDIT, [](platform::Dialog& edit) {
+            edit.TypeItemText(ClsMiniEdit::kName, "Anders");
+            edit.PressEscape();
+        });
+        d.RightClickItem(ClsAdressenDlg::kFirstFilter + 3, {2, 2});
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
+    EXPECT_EQ(ReadSetting("Software\\kvr\\Kalvento\\Address", "SelectionMarker4", ""), "Verwandte1");
+    Run(ClsAdressenDlg::kNoLink, [](platform::Dialog& d) {
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kFirstGroup + 3, 40), "Verwandte")
+            << "read back in 9 characters";
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
 }
 
 TEST(AddressBookFromTheFrame, CommandOpensTheTemplateOfTheDialogSizeOption) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Dialog.h"
+
+constexpr unsigned IDD_MINI_EDIT = 6254;
+
+// A check box of a dialog template whose name the user edits in place: a right click opens ClsMiniEdit at
+// the mouse. Category boxes (ids 10 to 25) name the categories, the others the address groups.
+class ClsCheckBox {
+public:
+    ClsCheckBox(platform::Dialog& parent, int id);
+
+    int Id() const { return id_; }
+
+private:
+    void EvRButtonDown(platform::Point screen);
+
+    platform::Dialog& parent_;
+    int id_;
+};
+
+// The caption-less edit box that renames a ClsCheckBox and stores the new name at once; Escape keeps the
+// old one.
+class ClsMiniEdit : public platform::Dialog {
+public:
+    static constexpr int kName = 101;
+
+    ClsMiniEdit(platform::Dialog& owner, int boxId, platform::Point position);
+    ~ClsMiniEdit() override;
+    ClsMiniEdit(const ClsMiniEdit&) = delete;
+    ClsMiniEdit& operator=(const ClsMiniEdit&) = delete;
+
+    void SetupWindow() override;
+    void CmOk() override;
+
+private:
+    bool IsCategory() const;
+    int NameLimit() const;
+
+    platform::Dialog& owner_;
+    int boxId_;
+    platform::Point position_;
+};
