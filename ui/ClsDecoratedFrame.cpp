@@ -11,7 +11,10 @@
 #include "platform/Profile.h"
 #include "ui/ClsAdressenDlg.h"
 #include "ui/ClsGotoDlg.h"
+#include "ui/ClsLayerDlg.h"
 #include "ui/ClsMainWindow.h"
+#include "ui/ClsSchriftHoeheDlg.h"
+#include "ui/ClsTagesDlg.h"
 #include "ui/FirstStartLabel.h"
 #include "ui/MainCaption.h"
 #include "ui/StartupGlobals.h"
@@ -85,6 +88,9 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
         }
     });
     RegisterFileCommands();
+    OnCommand(CM_CATEGORIES, [this] { RunLayerDialog(this); });
+    OnCommand(CM_DAY_VIEW_OPTIONS, [this] { RunTagesDialog(this); });
+    OnCommand(CM_FONT_HEIGHT, [this] { RunSchriftHoeheDialog(this); });
     OnCommand(CM_EDIT_ADDRESSES, [this] { RunAddressBook(this, ClsAdressenDlg::kNoLink); });
 }
 

@@ -1,0 +1,83 @@
+#include "ui/ClsLayerDlg.h"
+
+#include "calendar/Optionen.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDriver.h"
+#include "tests/ui/LanguageLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class ClsLayerDlgTest : public testing::Test {
+protected:
+    ClsLayerDlgTest() : savedTable_(FarbTabelle), savedOptions_(Optionen) {}
+    ~ClsLayerDlgTest() override {
+        for (const std::string& failure : driver_.Failures()) {
+            ADD_FAILURE() << failure;
+        }
+        FarbTabelle = savedTable_;
+        Optionen = savedOptions_;
+    }
+
+    void Run(const platform::ModalDriver::Step& step) {
+        driver_.Expect(IDD_LAYER, step);
+        ClsLayerDlg(nullptr, *LangModule).Execute();
+    }
+
+    uitests::LanguageLibrary language_;
+    platform::ModalDriver driver_;
+    const FarbTabelleTyp savedTable_;
+    const OptionenSatz savedOptions_;
+};
+
+TEST_F(ClsLayerDlgTest, BoxesShowTheCategoryNamesAndTheMask) {
+    std::strcpy(FarbTabelle[kFirstCategoryItem + 3].name, "Urlaub");
+    Optionen.ActiveCategories = 0x0009;
+    Run([](platform::Dialog& dialog) {
+        EXPECT_EQ(dialog.GetItemText(ClsLayerDlg::kFirstBox + 3, 40), "Urlaub");
+        for (int i = 0; i < kCategoryCount; ++i) {
+            EXPECT_EQ(dialog.GetCheck(ClsLayerDlg::kFirstBox + i), i == 0 || i == 3 ? 1 : 0) << i;
+        }
+        dialog.ClickItem(ClsLayerDlg::kFirstBox + 15);
+        dialog.ClickItem(ClsLayerDlg::kFirstBox);
+        dialog.ClickItem(platform::IDOK);
+    });
+    EXPECT_EQ(Optionen.ActiveCategories, 0x8008);
+    EXPECT_EQ(Optionen.OptionsChanged, 0);
+}
+
+TEST_F(ClsLayerDlgTest, AllAndNoneTakeEffectOnlyThroughOk) {
+    struct Case {
+        int button;
+        int closer;
+        std::uint16_t expected;
+    };
+    const Case cases[] = {
+        {ClsLayerDlg::kAll, platform::IDCANCEL, 0x1234},
+        {ClsLayerDlg::kNone, platform::IDOK, 0x0000},
+        {ClsLayerDlg::kAll, platform::IDOK, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        Optionen.ActiveCategories = 0x1234;
+        Run([&c](platform::Dialog& dialog) {
+            dialog.ClickItem(c.button);
+            dialog.ClickItem(c.closer);
+        });
+        EXPECT_EQ(Optionen.ActiveCategories, c.expected) << c.button << " " << c.closer;
+    }
+}
+
+TEST_F(ClsLayerDlgTest, OkWithoutChangesKeepsTheMask) {
+    Optionen.ActiveCategories = 0xA5C3;
+    Optionen.OptionsChanged = 0;
+    Run([](platform::Dialog& dialog) { dialog.PressEnter(); });
+    EXPECT_EQ(Optionen.ActiveCategories, 0xA5C3);
+    EXPECT_EQ(Optionen.OptionsChanged, 0);
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Dialog.h"
+
+constexpr unsigned IDD_LAYER = 8362;
+
+// Which of the sixteen appointment categories the calendar shows. The mask lives for one run only.
+class ClsLayerDlg : public platform::Dialog {
+public:
+    static constexpr int kFirstBox = 10; // box kFirstBox + i is category i
+    static constexpr int kAll = 113;
+    static constexpr int kNone = 114;
+
+    ClsLayerDlg(platform::Window* parent, const platform::Module& module);
+
+    void SetupWindow() override;
+    void CmOk() override;
+
+private:
+    void CheckAll(bool checked);
+};
+
+// The frame's command: runs the dialog and repaints the calendar whatever the answer.
+void RunLayerDialog(platform::Window* frame);
