@@ -1,0 +1,36 @@
+#pragma once
+
+#include "calendar/ClsListe.h"
+#include "platform/Dialog.h"
+
+#include <optional>
+#include <string_view>
+
+constexpr unsigned IDD_MOVE = 8636;
+
+// Moves one appointment of the store to a new start, keeping its length, its lead time, its series and
+// its notes. Results: 1 moved, 0 a wrong date (reported; nothing changed), 2 cancelled. A wrong time is
+// reported and the dialog stays open.
+class ClsVerschiebenDlg : public platform::Dialog {
+public:
+    static constexpr int kDateEdit = 101;
+    static constexpr int kTimeEdit = 102;
+
+    // position: the appointment's place in TerminListe.
+    ClsVerschiebenDlg(platform::Window* parent, const platform::Module& module, RecordPos position);
+
+    void SetupWindow() override;
+    void CmOk() override;
+
+private:
+    RecordPos position_;
+};
+
+struct TypedTime {
+    int hour = 0;
+    int minute = 0;
+    bool none = false; // the field was empty
+};
+
+// A time typed as "h", "h:mm", "h.mm" or "h-mm" within 0:00 to 24:00; nothing for any other text.
+std::optional<TypedTime> ParseTypedTime(std::string_view text);
