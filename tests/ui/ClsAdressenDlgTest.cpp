@@ -1,4 +1,5 @@
 #include "ui/ClsAdressenDlg.h"
+#include "calendar/Benutzer.h"
 #include "calendar/ClsAdrListe.h"
 #include "calendar/ClsDateien.h"
 #include "calendar/CommandIds.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -154,6 +156,33 @@ TEST_F(AddressBookTest, ChangeKeepsTheIdAndAFormWithoutFirmOrNameIsRefused) {
     ASSERT_EQ(store_.Count(), 3) << "the refused change removed nothing";
     ASSERT_NE(ById(3), nullptr);
     EXPECT_STREQ(ById(3)->Name1, "Clausen");
+}
+
+TEST_F(AddressBookTest, DatesAndNotesSurviveAChangeInTheUsersDateOrderAndABadDateIsRefused) {
+    const BenutzerSatz savedUser = CurrentUser;
+    CurrentUser.dateSeparator = '/';
+    std::snprintf(CurrentUser.shortDateFormat, sizeof CurrentUser.shortDateFormat, "MM/dd/yy");
+    AdressSatz dated = Address(4, "Dietz", 0b1);
+    dated.Datum1 = {1990, 12, 24};
+    dated.Bemerk = "erste Zeile\r\nzweite Zeile";
+    store_.InsertSorted(dated);
+    Run(4, [this](platform::Dialog& d) {
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kDatum1, 40), "12/24/1990");
+        d.TypeItemText(ClsAdressenDlg::kName1 + 1, "Hans");
+        d.ClickItem(ClsListEditDlg::kChange);
+        d.TypeItemText(ClsAdressenDlg::kDatum2, "31/31/1990");
+        boxes_.Expect(LoadLangText(1113), LoadLangText(1134), platform::IDOK);
+        d.ClickItem(ClsListEditDlg::kChange);
+        EXPECT_EQ(d.FocusedItem(), ClsAdressenDlg::kDatum2);
+        boxes_.Expect(LoadLangText(kUnsaved), LoadLangText(1112), platform::IDYES);
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
+    CurrentUser = savedUser;
+    ASSERT_NE(ById(4), nullptr);
+    EXPECT_EQ(ById(4)->Datum1, (AdressDatum{1990, 12, 24}));
+    EXPECT_EQ(ById(4)->Datum2, AdressDatum{});
+    EXPECT_EQ(ById(4)->Bemerk, dated.Bemerk);
+    EXPECT_STREQ(ById(4)->Name2, "Hans");
 }
 
 TEST_F(AddressBookTest, RemovalNeedsTheOpenersConsentAndLeavesNoNeighbourAsTheLink) {
