@@ -7,6 +7,7 @@
 #include "calendar/Optionen.h"
 #include "calendar/Settings.h"
 #include "platform/Clipboard.h"
+#include "platform/Cursor.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
@@ -386,11 +387,17 @@ void ClsAdressenDlg::CmSearch() {
     if (dialog.Execute() != 1 || searchText_[0] == '\0') {
         return;
     }
-    for (int i = SearchStart(); i < store_.Count(); ++i) {
+    platform::SetCursor(platform::WaitCursor());
+    const AdressSatz* found = nullptr;
+    for (int i = SearchStart(); i < store_.Count() && found == nullptr; ++i) {
         if (FindInAddress(store_.At(i), searchText_, caseSensitive != 0)) {
-            ShowFound(store_.At(i));
-            return;
+            found = &store_.At(i);
         }
+    }
+    platform::SetCursor(platform::ArrowCursor());
+    if (found != nullptr) {
+        ShowFound(*found);
+        return;
     }
     platform::ShowMessageBox(Handle(), LoadLangText(kNotFoundText), LoadLangText(kSearchCaption),
                              platform::MB_ICONWARNING);
