@@ -17,4 +17,9 @@ bool SetClipboardText(std::string_view ansi) {
     return true;
 }
 
+std::string ClipboardTextForTests() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard == nullptr ? std::string() : Utf8ToCp1252(clipboard->text().toStdString());
+}
+
 } // namespace platform

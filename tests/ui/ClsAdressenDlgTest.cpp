@@ -7,6 +7,7 @@
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
 #include "calendar/Settings.h"
+#include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/ModalDriver.h"
@@ -202,6 +203,21 @@ TEST_F(AddressBookTest, RemovalNeedsTheOpenersConsentAndLeavesNoNeighbourAsTheLi
         EXPECT_EQ(ById(1) != nullptr, consent == 0);
         EXPECT_EQ(result, consent == 0 ? 1 : ClsAdressenDlg::kNoneShown);
     }
+}
+
+TEST_F(AddressBookTest, CopyPutsThePostalBlockOfTheSelectedAddressOnTheClipboard) {
+    AdressSatz full = Address(4, "Dietz", 0b1, "Holz AG");
+    SetFieldText(full.Ort, "K\xf6ln");
+    store_.InsertSorted(full);
+    platform::SetClipboardText("vorher");
+    Run(ClsAdressenDlg::kNoLink, [](platform::Dialog& d) {
+        d.ClickItem(ClsAdressenDlg::kCopy);
+        EXPECT_EQ(platform::ClipboardTextForTests(), "vorher") << "nothing selected";
+        d.ChooseItem(ClsListEditDlg::kCombo, 2);
+        d.ClickItem(ClsAdressenDlg::kCopy);
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
+    EXPECT_EQ(platform::ClipboardTextForTests(), "Holz AG\nDietz\nK\xf6ln");
 }
 
 TEST_F(AddressBookTest, CloseGivesZeroFromTheFrameAndAMissingLinkIsReported) {
