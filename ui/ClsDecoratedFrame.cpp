@@ -1,3 +1,4 @@
+#include "ui/ClsAlarmDlg.h"
 #include "ui/ClsDecoratedFrame.h"
 
 #include "calendar/Benutzer.h"
@@ -88,6 +89,7 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
         }
     });
     RegisterFileCommands();
+    OnCommand(CM_ALARM_SOUND, [this] { RunAlarmDialog(this, Sounds); });
     OnCommand(CM_CATEGORIES, [this] { RunLayerDialog(this); });
     OnCommand(CM_DAY_VIEW_OPTIONS, [this] { RunTagesDialog(this); });
     OnCommand(CM_FONT_HEIGHT, [this] { RunSchriftHoeheDialog(this); });

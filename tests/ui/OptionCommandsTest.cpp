@@ -4,6 +4,7 @@
 #include "platform/ModalDriver.h"
 #include "platform/Timer.h"
 #include "tests/ui/LanguageLibrary.h"
+#include "ui/ClsAlarmDlg.h"
 #include "ui/ClsDecoratedFrame.h"
 #include "ui/ClsLayerDlg.h"
 #include "ui/ClsSchriftHoeheDlg.h"
@@ -30,6 +31,7 @@ TEST(OptionCommands, EachMenuCommandRunsItsDialog) {
         {CM_CATEGORIES, IDD_LAYER},
         {CM_DAY_VIEW_OPTIONS, IDD_TAGESANSICHT},
         {CM_FONT_HEIGHT, IDD_SCHRIFTHOEHE},
+        {CM_ALARM_SOUND, IDD_ALARM},
     };
     for (const auto& [command, dialog] : commands) {
         platform::ModalDriver driver;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Dialog.h"
+#include "ui/Options.h"
+
+constexpr unsigned IDD_ALARM = 5328;
+
+// Per priority: whether a reminder sounds and which WAV file it plays. A browsed file takes effect at once;
+// switches and typed names only with OK.
+class ClsAlarmDlg : public platform::Dialog {
+public:
+    static constexpr int kFirstFile = 101;   // edit kFirstFile + p is priority p's file
+    static constexpr int kFirstBrowse = 105; // browse button of priority p
+    static constexpr int kFirstSwitch = 120; // check box of priority p
+
+    ClsAlarmDlg(platform::Window* parent, const platform::Module& module, AlarmSounds& sounds);
+
+    void SetupWindow() override;
+    void CmOk() override;
+
+private:
+    void CmBrowse(int priority);
+
+    AlarmSounds& sounds_;
+};
+
+void RunAlarmDialog(platform::Window* frame, AlarmSounds& sounds);
