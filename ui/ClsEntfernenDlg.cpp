@@ -1,0 +1,147 @@
+#include "ui/ClsEntfernenDlg.h"
+
+#include "calendar/Benutzer.h"
+#include "calendar/ClsListe.h"
+#include "platform/Cursor.h"
+#include "platform/Help.h"
+#include "platform/MessageBox.h"
+#include "ui/StartupGlobals.h"
+
+#include <cstdio>
+#include <tuple>
+
+namespace {
+
+constexpr unsigned long kHelpContext = 3605;
+
+// padded: the first number takes two places, as in the lists.
+std::string DateAndTimes(const TerminSatz& record, bool padded) {
+    const bool dayFirst = CurrentUser.DayFirst();
+    const char separator = CurrentUser.dateSeparator;
+    const DatumZeit& s = record.start;
+    char text[64];
+    const int first = dayFirst ? s.day : s.month;
+    const int second = dayFirst ? s.month : s.day;
+    int length =
+        padded
+            ? std::snprintf(text, sizeof text, "%2d%c%02d%c%4d", first, separator, second, separator, s.year)
+            : std::snprintf(text, sizeof text, "%d%c%02d%c%4d", first, separator, second, separator, s.year);
+    if ((record.flags & TF_NO_TIME) == 0) {
+        length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "  %2d:%02d",
+                                s.hour, s.minute);
+        if ((record.flags & TF_NO_END) == 0) {
+            std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), " - %2d:%02d",
+                          record.end.hour, record.end.minute);
+        }
+    }
+    return text;
+}
+
+// The date an entry begins with, as year, month and day, read in the order it was written.
+std::tuple<int, int, int> EntryDate(const std::string& entry) {
+    int first = 0;
+    int second = 0;
+    int year = 0;
+    char s1 = 0;
+    char s2 = 0;
+    std::sscanf(entry.c_str(), "%d%c%d%c%d", &first, &s1, &second, &s2, &year);
+    return CurrentUser.DayFirst() ? std::tuple{year, second, first} : std::tuple{year, first, second};
+}
+
+} // namespace
+
+std::string RepetitionEntry(const TerminSatz& record) {
+    std::string entry = DateAndTimes(record, true);
+    if (!entry.empty() && entry.front() == ' ') {
+        entry.erase(0, 1);
+    }
+    return entry;
+}
+
+ClsEntfernenDlg::ClsEntfernenDlg(platform::Window* parent, const platform::Module& module)
+    : Dialog(parent, module, IDD_DELETE_SERIES) {
+    OnNotify(kDeleteList, platform::LBN_DBLCLK, [this] { EvDeleteListDblClk(); });
+    OnNotify(kKeepList, platform::LBN_DBLCLK, [this] { MoveEntry(kKeepList, kDeleteList); });
+    OnCommand(kAllToKeep, [this] {
+        ClearList(kDeleteList);
+        FillRepetitions(kKeepList);
+    });
+    OnCommand(kAllToDelete, [this] {
+        ClearList(kKeepList);
+        FillRepetitions(kDeleteList);
+    });
+    OnCommand(kHelp, [this] { platform::WinHelp(Handle(), HelpFile, platform::HELP_CONTEXT, kHelpContext); });
+}
+
+void ClsEntfernenDlg::SetupWindow() {
+    Dialog::SetupWindow();
+    const TerminSatz& appointment = TerminListe.Current();
+    SetItemText(kWhen, DateAndTimes(appointment, false));
+    SetItemText(kDescription, appointment.shortDescription);
+    yearlySeries_ = (appointment.flags & TF_YEARLY) != 0;
+    FillRepetitions(yearlySeries_ ? kDeleteList : kKeepList);
+    EnableItem(kAllToKeep, !yearlySeries_);
+}
+
+void ClsEntfernenDlg::FillRepetitions(int list) {
+    const std::int16_t id = TerminListe.Current().seriesId;
+    if (id == 0) {
+        return;
+    }
+    TerminListe.PushCursor();
+    ClearList(list);
+    SetItemRedraw(list, false);
+    for (RecordPos at = TerminListe.Cursor() + 1; at < TerminListe.End(); ++at) {
+        if (TerminListe.At(at).seriesId == id) {
+            AddString(list, RepetitionEntry(TerminListe.At(at)));
+        }
+    }
+    SetItemRedraw(list, true);
+    TerminListe.PopCursor();
+}
+
+void ClsEntfernenDlg::MoveEntry(int from, int to) {
+    const int selected = GetSelIndex(from);
+    if (selected < 0) {
+        return;
+    }
+    const std::string entry = GetString(from, selected);
+    DeleteString(from, selected);
+    const auto date = EntryDate(entry);
+    int before = 0;
+    while (before < GetCount(to) && EntryDate(GetString(to, before)) <= date) {
+        ++before;
+    }
+    InsertString(to, before < GetCount(to) ? before : -1, entry);
+}
+
+void ClsEntfernenDlg::EvDeleteListDblClk() {
+    if (yearlySeries_) {
+        platform::MessageBeep(0);
+        return;
+    }
+    MoveEntry(kDeleteList, kKeepList);
+}
+
+// Each entry deletes the first record of the series after the appointment that it describes, so entries
+// of equal dates delete in any order and one without a record does not stop the others.
+void ClsEntfernenDlg::CmOk() {
+    TerminListe.PushCursor();
+    const RecordPos start = TerminListe.Cursor();
+    const std::int16_t id = TerminListe.Current().seriesId;
+    platform::SetCursor(platform::WaitCursor());
+    TerminListe.DeleteCurrent();
+    for (int index = 0; id != 0 && index < GetCount(kDeleteList); ++index) {
+        const std::string entry = GetString(kDeleteList, index);
+        for (RecordPos at = start; at < TerminListe.End(); ++at) {
+            if (TerminListe.At(at).seriesId == id && RepetitionEntry(TerminListe.At(at)) == entry) {
+                TerminListe.SetCursor(at);
+                TerminListe.DeleteCurrent();
+                break;
+            }
+        }
+    }
+    platform::SetCursor(platform::ArrowCursor());
+    TerminListe.PopCursor();
+    EndDialog(1);
+}

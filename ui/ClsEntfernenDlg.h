@@ -1,0 +1,37 @@
+#pragma once
+
+#include "calendar/TerminSatz.h"
+#include "platform/Dialog.h"
+
+#include <string>
+
+constexpr unsigned IDD_DELETE_SERIES = 3634;
+
+// Deletes the store's current appointment together with the later repetitions of its series that the
+// user puts in the delete list. Repetitions of a yearly series without end cannot be kept. Results: 1
+// after the deletions, 2 when cancelled with nothing deleted.
+class ClsEntfernenDlg : public platform::Dialog {
+public:
+    static constexpr int kWhen = 101;
+    static constexpr int kDescription = 102;
+    static constexpr int kKeepList = 103;
+    static constexpr int kDeleteList = 104;
+    static constexpr int kAllToDelete = 105;
+    static constexpr int kAllToKeep = 106;
+    static constexpr int kHelp = 199;
+
+    ClsEntfernenDlg(platform::Window* parent, const platform::Module& module);
+
+    void SetupWindow() override;
+    void CmOk() override;
+
+private:
+    void FillRepetitions(int list);
+    void MoveEntry(int from, int to);
+    void EvDeleteListDblClk();
+
+    bool yearlySeries_ = false;
+};
+
+// How a repetition of the series is listed, and matched when it is deleted.
+std::string RepetitionEntry(const TerminSatz& record);
