@@ -6,7 +6,9 @@
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
 #include "ui/ClsMainWindow.h"
+#include "ui/ClsTerminDlg.h"
 #include "ui/InPlaceText.h"
+#include "ui/StartupGlobals.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -491,8 +493,12 @@ void ClsMainWindow::MoveSelectionByKey(unsigned key) {
     }
 }
 
-bool ClsMainWindow::RunDayEditor(const Datum&) {
-    return false;
+bool ClsMainWindow::RunDayEditor(const Datum& day) {
+    if (LangModule == nullptr) {
+        return false;
+    }
+    ClsTerminDlg editor(this, *LangModule, day.year, day.month, day.day);
+    return editor.Execute() != 0;
 }
 
 void ClsMainWindow::TrackAppointmentMenu(Point, RecordPos) {}
