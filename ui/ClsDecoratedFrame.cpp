@@ -16,6 +16,7 @@
 #include "ui/ClsMainWindow.h"
 #include "ui/ClsSchriftHoeheDlg.h"
 #include "ui/ClsTagesDlg.h"
+#include "ui/ClsVorgabenDlg.h"
 #include "ui/FirstStartLabel.h"
 #include "ui/MainCaption.h"
 #include "ui/StartupGlobals.h"
@@ -89,6 +90,7 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
         }
     });
     RegisterFileCommands();
+    OnCommand(CM_FILE_DEFAULTS, [this] { RunVorgabenDialog(this); });
     OnCommand(CM_ALARM_SOUND, [this] { RunAlarmDialog(this, Sounds); });
     OnCommand(CM_CATEGORIES, [this] { RunLayerDialog(this); });
     OnCommand(CM_DAY_VIEW_OPTIONS, [this] { RunTagesDialog(this); });

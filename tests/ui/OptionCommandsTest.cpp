@@ -9,6 +9,7 @@
 #include "ui/ClsLayerDlg.h"
 #include "ui/ClsSchriftHoeheDlg.h"
 #include "ui/ClsTagesDlg.h"
+#include "ui/ClsVorgabenDlg.h"
 #include "ui/DateienFiles.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ TEST(OptionCommands, EachMenuCommandRunsItsDialog) {
         {CM_DAY_VIEW_OPTIONS, IDD_TAGESANSICHT},
         {CM_FONT_HEIGHT, IDD_SCHRIFTHOEHE},
         {CM_ALARM_SOUND, IDD_ALARM},
+        {CM_FILE_DEFAULTS, IDD_VORGABEN},
     };
     for (const auto& [command, dialog] : commands) {
         platform::ModalDriver driver;

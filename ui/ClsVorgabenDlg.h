@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Dialog.h"
+
+#include <optional>
+#include <string>
+
+constexpr unsigned IDD_VORGABEN = 4923;
+
+// The appointment file and the address file that the program opens at its start, kept in the INI.
+class ClsVorgabenDlg : public platform::Dialog {
+public:
+    static constexpr int kAppointmentFile = 101; // the address file is kAppointmentFile + 1
+    static constexpr int kFirstBrowse = 103;
+
+    ClsVorgabenDlg(platform::Window* parent, const platform::Module& module);
+
+    void SetupWindow() override;
+    void CmOk() override;
+
+private:
+    void CmBrowse(int kind);
+    // The field's name with its extension, or nullopt after telling that a new name's file is missing.
+    std::optional<std::string> CheckedName(int kind) const;
+
+    std::string previous_[2];
+};
+
+void RunVorgabenDialog(platform::Window* frame);
