@@ -8,6 +8,7 @@
 #include "calendar/LangText.h"
 #include "calendar/Settings.h"
 #include "platform/MessageBox.h"
+#include "ui/AppointmentCommands.h"
 #include "ui/CalendarNavigation.h"
 #include "ui/ClsDecoratedFrame.h"
 #include "ui/Options.h"
@@ -66,6 +67,9 @@ ClsMainWindow::ClsMainWindow(platform::Window* parent) : platform::Window(parent
     OnCommand(CM_VIEW_WEEK, [this] { CmViewWeek(); });
     OnCommand(CM_VIEW_MONTH, [this] { CmViewMonth(); });
     OnCommand(CM_VIEW_YEAR, [this] { CmViewYear(); });
+    for (const unsigned command : kAppointmentCommands) {
+        OnCommand(command, [this, command] { RunAppointmentCommand(*this, command, PressedAppointment); });
+    }
 }
 
 ClsMainWindow::~ClsMainWindow() {

@@ -1,0 +1,108 @@
+#include "ui/AppointmentCommands.h"
+
+#include "calendar/Benutzer.h"
+#include "calendar/FrameLink.h"
+#include "calendar/LangText.h"
+#include "platform/MessageBox.h"
+#include "platform/Messages.h"
+#include "ui/ClsAnmerkDlg.h"
+#include "ui/ClsEntfernenDlg.h"
+#include "ui/ClsMainWindow.h"
+#include "ui/ClsVerschiebenDlg.h"
+#include "ui/ClsVorwarnZeitDlg.h"
+#include "ui/StartupGlobals.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned kTextUndoOver = 1123;
+
+enum class Outcome { Unchanged, ChangedReminder };
+
+Outcome ToggleDone(ClsMainWindow& view, TerminSatz& record) {
+    switch (ClsListe::CompletionState(record)) {
+    case CS_OPEN:
+        record.flags |= TF_DONE;
+        std::memcpy(record.doneByCode, CurrentUser.userCode, kUserCodeSize);
+        return Outcome::ChangedReminder;
+    case CS_OVER:
+        if (platform::ShowMessageBox(view.Handle(), LoadLangText(kTextUndoOver), "Kalvento",
+                                     platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION) !=
+            platform::IDOK) {
+            return Outcome::Unchanged;
+        }
+        record.flags = static_cast<std::uint16_t>((record.flags | TF_MANUAL_DONE) & ~TF_DONE);
+        return Outcome::ChangedReminder;
+    default:
+        record.flags = static_cast<std::uint16_t>(record.flags & ~TF_DONE);
+        return Outcome::ChangedReminder;
+    }
+}
+
+Outcome EditNotes(ClsMainWindow& view, TerminSatz& record) {
+    const bool hadNotes = !record.notes.empty();
+    ClsAnmerkDlg dialog(&view, *LangModule, record);
+    const bool changed = dialog.Execute() == 1;
+    if (changed) {
+        TerminListe.SetModified();
+    }
+    // The notes mark of the line comes or goes.
+    if (hadNotes != !record.notes.empty()) {
+        view.RepaintView(true);
+    }
+    return Outcome::Unchanged;
+}
+
+// What a dialog's result says: 0 changes nothing, every other result counts as a change.
+Outcome AfterDialog(int result) {
+    return result != 0 ? Outcome::ChangedReminder : Outcome::Unchanged;
+}
+
+// The address book that links an address is not built yet; until then the link stays as it is.
+Outcome ChooseLinkedAddress(ClsMainWindow&, TerminSatz&) {
+    return Outcome::Unchanged;
+}
+
+Outcome RunOwnSteps(ClsMainWindow& view, unsigned command, RecordPos appointment) {
+    TerminSatz& record = TerminListe.At(appointment);
+    switch (command) {
+    case CM_APPT_DONE:
+        return ToggleDone(view, record);
+    case CM_APPT_NOTES:
+        return EditNotes(view, record);
+    case CM_APPT_LINKED_ADDRESS:
+        return ChooseLinkedAddress(view, record);
+    case CM_APPT_LEAD_TIME: {
+        ClsVorwarnZeitDlg dialog(&view, *LangModule, record);
+        return AfterDialog(dialog.Execute());
+    }
+    case CM_APPT_DELETE: {
+        ClsEntfernenDlg dialog(&view, *LangModule);
+        return AfterDialog(dialog.Execute());
+    }
+    case CM_APPT_MOVE: {
+        ClsVerschiebenDlg dialog(&view, *LangModule, appointment);
+        return AfterDialog(dialog.Execute());
+    }
+    default:
+        return Outcome::Unchanged;
+    }
+}
+
+} // namespace
+
+void RunAppointmentCommand(ClsMainWindow& view, unsigned command, RecordPos appointment) {
+    if (appointment < 0 || appointment >= TerminListe.End() || LangModule == nullptr) {
+        platform::MessageBeep(0);
+        return;
+    }
+    TerminListe.SetCursor(appointment);
+    const Outcome outcome = RunOwnSteps(view, command, appointment);
+    if (outcome == Outcome::Unchanged) {
+        return;
+    }
+    TerminListe.SetModified();
+    platform::PostMessage(FrameHwnd, UM_ALARM_RECALC, 0, 0);
+    view.RepaintView(true);
+}
