@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "ui/ClsAdressenDlg.h"
+#include "ui/ClsAlteEntfDlg.h"
 #include "ui/ClsGotoDlg.h"
 #include "ui/ClsLayerDlg.h"
 #include "ui/ClsMainWindow.h"
@@ -89,6 +90,7 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
             RunGotoDateCommand(*TheView);
         }
     });
+    OnCommand(CM_DELETE_OLD, [this] { RunDeleteOldCommand(this); });
     RegisterFileCommands();
     OnCommand(CM_FILE_DEFAULTS, [this] { RunVorgabenDialog(this); });
     OnCommand(CM_ALARM_SOUND, [this] { RunAlarmDialog(this, Sounds); });

@@ -4,6 +4,7 @@
 #include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
 #include "platform/MessageBox.h"
+#include "ui/PaddedDateText.h"
 
 #include <cstdio>
 #include <string>
@@ -15,15 +16,6 @@ constexpr unsigned kTextMoveCaption = 1132;
 constexpr unsigned kTextWrongTime = 1162;
 constexpr int kMaxFieldLength = 19;
 constexpr int kMinutesPerHour = 60;
-
-std::string DateText(const DatumZeit& start) {
-    const bool dayFirst = CurrentUser.DayFirst();
-    const char separator = CurrentUser.dateSeparator;
-    char text[24];
-    std::snprintf(text, sizeof text, "%02d%c%02d%c%04d", dayFirst ? start.day : start.month, separator,
-                  dayFirst ? start.month : start.day, separator, start.year);
-    return text;
-}
 
 std::string TimeText(const TerminSatz& record) {
     if ((record.flags & TF_NO_TIME) != 0) {
@@ -93,7 +85,7 @@ ClsVerschiebenDlg::ClsVerschiebenDlg(platform::Window* parent, const platform::M
 void ClsVerschiebenDlg::SetupWindow() {
     Dialog::SetupWindow();
     const TerminSatz& record = TerminListe.At(position_);
-    SetItemText(kDateEdit, DateText(record.start));
+    SetItemText(kDateEdit, PaddedDateText(record.start));
     SetItemText(kTimeEdit, TimeText(record));
 }
 
