@@ -17,6 +17,7 @@
 #include "ui/ClsMainWindow.h"
 #include "ui/ClsSchriftHoeheDlg.h"
 #include "ui/ClsTagesDlg.h"
+#include "ui/ClsTerminDlg.h"
 #include "ui/ClsVorgabenDlg.h"
 #include "ui/FirstStartLabel.h"
 #include "ui/MainCaption.h"
@@ -98,6 +99,12 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
     OnCommand(CM_DAY_VIEW_OPTIONS, [this] { RunTagesDialog(this); });
     OnCommand(CM_FONT_HEIGHT, [this] { RunSchriftHoeheDialog(this); });
     OnCommand(CM_EDIT_ADDRESSES, [this] { RunAddressBook(this, ClsAdressenDlg::kNoLink); });
+    OnCommand(CM_EDIT_APPOINTMENTS, [this] {
+        ClsTerminDlg editor(this, *LangModule);
+        if (editor.Execute() != 0 && TheView != nullptr) {
+            TheView->RepaintView(true);
+        }
+    });
 }
 
 void ClsDecoratedFrame::ForwardNavigationToView() {
