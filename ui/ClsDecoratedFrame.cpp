@@ -19,6 +19,7 @@
 #include "ui/ClsTagesDlg.h"
 #include "ui/ClsTerminDlg.h"
 #include "ui/ClsVorgabenDlg.h"
+#include "ui/ClsVorgabenTerminDlg.h"
 #include "ui/FirstStartLabel.h"
 #include "ui/MainCaption.h"
 #include "ui/StartupGlobals.h"
@@ -93,6 +94,7 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
     });
     OnCommand(CM_DELETE_OLD, [this] { RunDeleteOldCommand(this); });
     RegisterFileCommands();
+    OnCommand(CM_APPOINTMENT_DEFAULTS, [this] { RunVorgabenTerminDialog(this); });
     OnCommand(CM_FILE_DEFAULTS, [this] { RunVorgabenDialog(this); });
     OnCommand(CM_ALARM_SOUND, [this] { RunAlarmDialog(this, Sounds); });
     OnCommand(CM_CATEGORIES, [this] { RunLayerDialog(this); });

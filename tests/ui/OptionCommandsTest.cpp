@@ -10,6 +10,7 @@
 #include "ui/ClsSchriftHoeheDlg.h"
 #include "ui/ClsTagesDlg.h"
 #include "ui/ClsVorgabenDlg.h"
+#include "ui/ClsVorgabenTerminDlg.h"
 #include "ui/DateienFiles.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ TEST(OptionCommands, EachMenuCommandRunsItsDialog) {
         {CM_FONT_HEIGHT, IDD_SCHRIFTHOEHE},
         {CM_ALARM_SOUND, IDD_ALARM},
         {CM_FILE_DEFAULTS, IDD_VORGABEN},
+        {CM_APPOINTMENT_DEFAULTS, IDD_VORGABEN_TERMINE},
     };
     for (const auto& [command, dialog] : commands) {
         platform::ModalDriver driver;
