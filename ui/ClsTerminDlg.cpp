@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "ui/ClsAdressenDlg.h"
+#include "ui/ClsEntfernenDlg.h"
 #include "ui/StartupGlobals.h"
 
 #include <cstdio>
@@ -129,14 +130,14 @@ void ShowFormError(unsigned text) {
 } // namespace
 
 ClsTerminDlg::ClsTerminDlg(platform::Window* parent, const platform::Module& module)
-    : Dialog(parent, module, IDD_TERMINE) {
+    : Dialog(parent, module, IDD_TERMINE), language_(module) {
     Optionen.NoEditorOpen = 0;
     RegisterHandlers();
 }
 
 ClsTerminDlg::ClsTerminDlg(platform::Window* parent, const platform::Module& module, int year, int month,
                            int day)
-    : Dialog(parent, module, IDD_TERMINE), oneDay_(true) {
+    : Dialog(parent, module, IDD_TERMINE), language_(module), oneDay_(true) {
     working_.start.year = static_cast<std::int16_t>(year);
     working_.start.month = static_cast<std::uint8_t>(month);
     working_.start.day = static_cast<std::uint8_t>(day);
@@ -560,6 +561,7 @@ void ClsTerminDlg::CmRemove() {
     }
     TerminListe.SetCursor(position);
     const TerminSatz kept = TerminListe.At(position);
+    // Only the dialog's OK deletes; after its Cancel the form keeps what the user typed.
     if (RunSeriesDeletion() == 1) {
         storeChanged_ = true;
         ClearForm();
@@ -582,7 +584,8 @@ void ClsTerminDlg::CmLinkAddress() {
 }
 
 int ClsTerminDlg::RunSeriesDeletion() {
-    return 0;
+    ClsEntfernenDlg dialog(this, language_);
+    return dialog.Execute();
 }
 
 // ---- reading the form ----

@@ -108,9 +108,10 @@ private:
     bool ReadStep(SeriesStep& step);
     bool InsertSeries(TerminSatz head, int repetitions, const SeriesStep& step);
 
-    // The series deletion dialog is not part of this program yet: nothing is removed (result 0).
+    // The series deletion dialog over the store's current record: 1 when it deleted.
     int RunSeriesDeletion();
 
+    const platform::Module& language_;
     TerminSatz working_;
     DatumZeit listDay_{};
     Datum preselectedFor_{-1, 0, 0}; // the date whose ordinal and weekday combos 142 and 143 show

@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 #include "tests/support/TestGuards.h"
 #include "tests/ui/LanguageLibrary.h"
+#include "ui/ClsEntfernenDlg.h"
 #include "ui/TerminSerie.h"
 
 #include <gtest/gtest.h>
@@ -316,6 +317,32 @@ TEST_F(TerminDlgTest, ChangeReplacesTheLoadedRecord) {
     EXPECT_EQ(TerminListe.At(1).start.minute, 30);
     EXPECT_EQ(std::string(TerminListe.At(0).shortDescription), "Post");
     EXPECT_EQ(result, 1);
+}
+
+TEST_F(TerminDlgTest, RemoveDeletesOnlyWhenTheSeriesDialogConfirms) {
+    for (const int button : {platform::IDCANCEL, platform::IDOK}) {
+        TerminListe.Clear();
+        TerminListe.InitEmpty();
+        for (const char* description : {"Post", "Arzt"}) {
+            TerminSatz record = HeadOn(1997, 3, 10);
+            record.SetShortDescription(description);
+            TerminListe.InsertSorted(record);
+        }
+        std::string notes;
+        const int result = RunForDay([this, button, &notes](platform::Dialog& editor) {
+            driver_.Expect(IDD_DELETE_SERIES,
+                           [button](platform::Dialog& series) { series.ClickItem(button); });
+            editor.ChooseItem(Editor::kList, 1);
+            editor.ClickItem(Editor::kRemove);
+            notes = editor.GetItemText(Editor::kDescription, 80);
+            EXPECT_EQ(editor.GetCount(Editor::kList), TerminListe.Count());
+        });
+        const bool deleted = button == platform::IDOK;
+        EXPECT_EQ(TerminListe.Count(), deleted ? 1 : 2);
+        EXPECT_EQ(std::string(TerminListe.At(0).shortDescription), "Post");
+        EXPECT_EQ(notes, deleted ? "" : "Arzt");
+        EXPECT_EQ(result, deleted ? 1 : 0);
+    }
 }
 
 TEST_F(TerminDlgTest, NotesNamingAnExistingProgramRemindAtTheStart) {
