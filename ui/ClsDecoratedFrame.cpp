@@ -1,5 +1,5 @@
-#include "ui/ClsAlarmDlg.h"
 #include "ui/ClsDecoratedFrame.h"
+#include "ui/ClsAlarmDlg.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/CommandIds.h"

@@ -30,12 +30,9 @@ TEST(OptionCommands, EachMenuCommandRunsItsDialog) {
     frame->Create();
     platform::DeliverPostedMessages();
     const std::pair<unsigned, unsigned> commands[] = {
-        {CM_CATEGORIES, IDD_LAYER},
-        {CM_DAY_VIEW_OPTIONS, IDD_TAGESANSICHT},
-        {CM_FONT_HEIGHT, IDD_SCHRIFTHOEHE},
-        {CM_ALARM_SOUND, IDD_ALARM},
-        {CM_FILE_DEFAULTS, IDD_VORGABEN},
-        {CM_APPOINTMENT_DEFAULTS, IDD_VORGABEN_TERMINE},
+        {CM_CATEGORIES, IDD_LAYER},         {CM_DAY_VIEW_OPTIONS, IDD_TAGESANSICHT},
+        {CM_FONT_HEIGHT, IDD_SCHRIFTHOEHE}, {CM_ALARM_SOUND, IDD_ALARM},
+        {CM_FILE_DEFAULTS, IDD_VORGABEN},   {CM_APPOINTMENT_DEFAULTS, IDD_VORGABEN_TERMINE},
     };
     for (const auto& [command, dialog] : commands) {
         platform::ModalDriver driver;
