@@ -54,8 +54,11 @@ test)
     ;;
 bench)
     build
+    # The benchmarks draw offscreen: they need no display.
     for benchmark in "$BUILD_DIR"/bench/bench_*; do
-        if [ -x "$benchmark" ]; then "$benchmark" --benchmark_min_time=0.2; fi
+        if [ -x "$benchmark" ]; then
+            QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$benchmark" --benchmark_min_time=0.2
+        fi
     done
     ;;
 *)
