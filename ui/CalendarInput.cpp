@@ -28,7 +28,7 @@ constexpr int kEditorHeight = 24;
 constexpr int kEditorTextLimit = 64;
 constexpr std::size_t kEditedTextLength = 63;
 constexpr int kDragDistance = 4;
-constexpr int kMinutesPerDay = 1440;
+constexpr int kMinutesPerDay = static_cast<int>(MINUTES_PER_DAY);
 
 bool SameDay(const DatumZeit& a, const DatumZeit& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
@@ -474,7 +474,7 @@ void ClsMainWindow::EvKeyUp(unsigned key, unsigned, unsigned) {
 void ClsMainWindow::MoveSelectionByKey(unsigned key) {
     const int step = KeyStepDays(key, DisplayMode, SelectedDate);
     SelectedDate =
-        MinutesToDate(DateToMinutes(SelectedDate) + static_cast<MinuteCount>(step) * kMinutesPerDay);
+        MinutesToDate(DateToMinutes(SelectedDate) + static_cast<MinuteCount>(step) * MINUTES_PER_DAY);
     const bool shownYear = SelectedDate.year == DisplayDate.year;
     const bool shownMonth = shownYear && SelectedDate.month == DisplayDate.month;
     switch (DisplayMode) {

@@ -81,11 +81,6 @@ private:
     GdiOwned highlight_;
 };
 
-void FillSolid(DeviceContext& dc, const Rect& rect, Color colour) {
-    GdiOwned brush(dc, dc.CreateSolidBrush(colour));
-    dc.FillRect(rect, brush.Get());
-}
-
 // Weekday number n (1 .. 7 from the first day of the week) to its short name's text and colour item.
 unsigned WeekdayText(int n) {
     const int monday = Optionen.FirstDayOfWeek == 7 ? 2 : 1;
@@ -138,7 +133,7 @@ void ClsMainWindow::PaintView(DeviceContext& dc, const Rect& client) {
         }
         Optionen.BackgroundAppointmentsUnset = 0;
     }
-    FillSolid(dc, client, Item(FARB_BACKGROUND_PROGRAM));
+    dc.FillSolidRect(client, Item(FARB_BACKGROUND_PROGRAM));
     CellTable = {};
     DayRects = {};
 
@@ -207,8 +202,8 @@ void ClsMainWindow::PaintDayView(DeviceContext& dc, const Rect& client, PaintFon
     ColumnWidth = Short(k);
     RowHeight = Short(j);
     ContentRect = {x0, y0, f, g};
-    FillSolid(dc, ContentRect,
-              Item(DisplayDate == Today ? FARB_BACKGROUND_TODAY : FARB_BACKGROUND_APPOINTMENTS));
+    dc.FillSolidRect(ContentRect,
+                     Item(DisplayDate == Today ? FARB_BACKGROUND_TODAY : FARB_BACKGROUND_APPOINTMENTS));
     CurrentDayRow = 0;
     DrawDayGrid(dc, x0, y0, f - x0, g - y0, CellFontHeight, AtMidnight(DisplayDate), ZM_SCREEN_DAY);
 }
@@ -254,7 +249,7 @@ void ClsMainWindow::PaintWeekView(DeviceContext& dc, const Rect& client, PaintFo
     ContentRect = {x0, y0, f, g};
 
     DrawTitleBox(dc, title.c_str(), client.top, 0);
-    FillSolid(dc, ContentRect, Item(FARB_BACKGROUND_APPOINTMENTS));
+    dc.FillSolidRect(ContentRect, Item(FARB_BACKGROUND_APPOINTMENTS));
     GridLines lines(dc);
     for (int i = 0; i <= 3; ++i) {
         lines.Across(x0, f, y0 + i * j, i > 0, i < 3);
@@ -282,7 +277,7 @@ void ClsMainWindow::PaintWeekView(DeviceContext& dc, const Rect& client, PaintFo
         const Rect inner = Optionen.Look3D ? Rect{x, y + 1, x + k - 1, innerBottom}
                                            : Rect{x + 1, y + 2, x + k - 1, innerBottom};
         if (date == Today) {
-            FillSolid(dc, inner, Item(FARB_BACKGROUND_TODAY));
+            dc.FillSolidRect(inner, Item(FARB_BACKGROUND_TODAY));
         }
         DrawDayCell(dc, x, y, k, h, fonts.headingHeight, CellFontHeight, fonts.smallHeight, AtMidnight(date),
                     ZM_SCREEN_WEEK);
@@ -310,7 +305,7 @@ void ClsMainWindow::PaintMonthView(DeviceContext& dc, const Rect& client, PaintF
     ContentRect = {x0, y0, f, g};
 
     DrawTitleBox(dc, title.c_str(), client.top, 2);
-    FillSolid(dc, ContentRect, Item(FARB_BACKGROUND_APPOINTMENTS));
+    dc.FillSolidRect(ContentRect, Item(FARB_BACKGROUND_APPOINTMENTS));
     GridLines lines(dc);
     for (int i = 0; i <= 6; ++i) {
         lines.Across(x0, f, y0 + i * j, i > 0, i < 6);
@@ -357,9 +352,9 @@ void ClsMainWindow::PaintMonthView(DeviceContext& dc, const Rect& client, PaintF
             Optionen.Look3D ? Rect{x, y + 1, x + k - 1, y + j} : Rect{x + 1, y + 2, x + k - 1, y + j};
         const Rect ground{inner.left + 1, inner.top + 1, inner.right, inner.bottom};
         if (date == Today) {
-            FillSolid(dc, ground, Item(FARB_BACKGROUND_TODAY));
+            dc.FillSolidRect(ground, Item(FARB_BACKGROUND_TODAY));
         } else if (before || after) {
-            FillSolid(dc, ground, Item(FARB_BACKGROUND_PROGRAM));
+            dc.FillSolidRect(ground, Item(FARB_BACKGROUND_PROGRAM));
         }
         DrawDayCell(dc, x, y, k, j, fonts.headingHeight, CellFontHeight, fonts.smallHeight, AtMidnight(date),
                     ZM_SCREEN_MONTH);

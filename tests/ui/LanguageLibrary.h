@@ -1,13 +1,11 @@
 #pragma once
 
-#include "calendar/LangText.h"
-#include "platform/Module.h"
+#include "tests/calendar/LanguageGuard.h"
 #include "ui/StartupGlobals.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace uitests {
@@ -18,23 +16,16 @@ inline std::string BinaryDirectory() {
     return std::string(build != nullptr ? build : ".") + "/bin";
 }
 
-// The built KALVLANG.DLL as the program's language library for one test.
+// The built KALVLANG.DLL as the program's language library for one test: its texts, and its dialogs.
 class LanguageLibrary {
 public:
-    LanguageLibrary() : module_(platform::Module::Load(BinaryDirectory() + "/KALVLANG.DLL")) {
-        EXPECT_NE(module_, nullptr) << "KALVLANG.DLL is not built";
-        LangInstance = module_.get();
-        LangModule = module_.get();
-    }
-    ~LanguageLibrary() {
-        LangInstance = nullptr;
-        LangModule = nullptr;
-    }
+    LanguageLibrary() { LangModule = LangInstance; }
+    ~LanguageLibrary() { LangModule = nullptr; }
     LanguageLibrary(const LanguageLibrary&) = delete;
     LanguageLibrary& operator=(const LanguageLibrary&) = delete;
 
 private:
-    std::unique_ptr<platform::Module> module_;
+    LanguageGuard texts_;
 };
 
 } // namespace uitests
