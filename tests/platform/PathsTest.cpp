@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(JoinPath, AcceptsBothSeparators) {
@@ -58,6 +61,18 @@ TEST(WindowsDirectory, FollowsTheEnvironmentAndIsCreated) {
         setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
     } else {
         unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+// Without a guard of its own, a test still finds its options in a private directory, never in the user's.
+TEST(WindowsDirectory, OfATestIsPrivateToItsProgram) {
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string realHome = user->pw_dir;
+    const std::string temporary = std::filesystem::temp_directory_path().string() + "/";
+    for (const std::string& directory : {platform::WindowsDirectory(), std::string(std::getenv("HOME"))}) {
+        EXPECT_EQ(directory.rfind(temporary, 0), 0u) << directory;
+        EXPECT_NE(directory.rfind(realHome, 0), 0u) << directory;
     }
 }
 
