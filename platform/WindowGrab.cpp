@@ -1,7 +1,10 @@
 #include "platform/WindowGrab.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,13 +34,65 @@ QWidget* WindowInFront() {
     return nullptr;
 }
 
-void GrabAndClose(const QString& path) {
+QMainWindow* MainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<QMainWindow*>(widget); main != nullptr && main->isVisible()) {
+            return main;
+        }
+    }
+    return nullptr;
+}
+
+QString PlainItemText(QString text) {
+    text.remove(QLatin1Char('&'));
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        text.truncate(tab);
+    }
+    while (text.endsWith(QLatin1Char('.'))) {
+        text.chop(1);
+    }
+    return text.trimmed();
+}
+
+QAction* FindAction(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* action : actions) {
+        if (PlainItemText(action->text()) == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void ChooseMenuItem(const QString& path) {
+    QMainWindow* main = MainWindow();
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (main == nullptr || parts.size() != 2) {
+        return;
+    }
+    QAction* menu = FindAction(main->menuBar()->actions(), parts[0]);
+    if (menu == nullptr || menu->menu() == nullptr) {
+        return;
+    }
+    if (QAction* item = FindAction(menu->menu()->actions(), parts[1])) {
+        item->trigger();
+    }
+}
+
+void GrabAndClose(const QString& path, bool closeMainToo) {
     QWidget* window = WindowInFront();
     if (window == nullptr) {
         return;
     }
     window->grab().save(path, "PNG");
     window->close();
+    if (closeMainToo && window != MainWindow()) {
+        QTimer::singleShot(0, qApp, [] {
+            if (QMainWindow* main = MainWindow()) {
+                main->close();
+            }
+        });
+    }
 }
 
 } // namespace
@@ -50,7 +105,15 @@ void ArmWindowGrabFromEnvironment() {
     const char* delayText = std::getenv("KALVENTO_GRAB_DELAY_MS");
     const int delay = delayText != nullptr ? std::atoi(delayText) : kDefaultDelay;
     const QString target = QString::fromLocal8Bit(path);
-    QTimer::singleShot(delay > 0 ? delay : kDefaultDelay, qApp, [target] { GrabAndClose(target); });
+    const int wait = delay > 0 ? delay : kDefaultDelay;
+    const char* item = std::getenv("KALVENTO_GRAB_MENU");
+    const QString menuItem = item != nullptr ? QString::fromUtf8(item) : QString();
+    if (!menuItem.isEmpty()) {
+        // The command's dialog runs its own loop, in which the grab below still fires.
+        QTimer::singleShot(wait / 2, qApp, [menuItem] { ChooseMenuItem(menuItem); });
+    }
+    QTimer::singleShot(wait, qApp,
+                       [target, closeMain = !menuItem.isEmpty()] { GrabAndClose(target, closeMain); });
 }
 
 } // namespace platform

@@ -5,6 +5,9 @@ namespace platform {
 // For pictures of the running program: when $KALVENTO_GRAB names a PNG file, the window in front (a
 // modal box before the main window) is grabbed into it after $KALVENTO_GRAB_DELAY_MS (1500 by default)
 // and then closed as by its close box. Without the variable nothing happens.
+// When $KALVENTO_GRAB_MENU names a menu item as "Menu/Item" (without the '&' marks and the dots), that item
+// is chosen halfway through the delay, as a user would; once its window is grabbed the main window closes
+// too.
 void ArmWindowGrabFromEnvironment();
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "ui/ClsAboutDlg.h"
 #include "ui/ClsAdressenDlg.h"
 #include "ui/ClsAlteEntfDlg.h"
 #include "ui/ClsGotoDlg.h"
@@ -100,6 +101,7 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
     OnCommand(CM_CATEGORIES, [this] { RunLayerDialog(this); });
     OnCommand(CM_DAY_VIEW_OPTIONS, [this] { RunTagesDialog(this); });
     OnCommand(CM_FONT_HEIGHT, [this] { RunSchriftHoeheDialog(this); });
+    OnCommand(CM_ABOUT, [this] { RunAboutBox(this); });
     OnCommand(CM_EDIT_ADDRESSES, [this] { RunAddressBook(this, ClsAdressenDlg::kNoLink); });
     OnCommand(CM_EDIT_APPOINTMENTS, [this] {
         ClsTerminDlg editor(this, *LangModule);

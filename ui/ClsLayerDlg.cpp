@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 ClsLayerDlg::ClsLayerDlg(platform::Window* parent, const platform::Module& module)
@@ -22,6 +23,7 @@ void ClsLayerDlg::SetupWindow() {
         SetItemText(kFirstBox + i, std::string_view(category.name, strnlen(category.name, kFarbNameSize)));
         const bool shown = (Optionen.ActiveCategories >> i & 1) != 0;
         SetCheck(kFirstBox + i, shown ? platform::BF_CHECKED : platform::BF_UNCHECKED);
+        categoryBoxes_.push_back(std::make_unique<ClsCheckBox>(*this, kFirstBox + i));
     }
 }
 

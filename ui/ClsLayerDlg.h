@@ -1,10 +1,15 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "ui/ClsCheckBox.h"
+
+#include <memory>
+#include <vector>
 
 constexpr unsigned IDD_LAYER = 8362;
 
-// Which of the sixteen appointment categories the calendar shows. The mask lives for one run only.
+// Which of the sixteen appointment categories the calendar shows. The mask lives for one run only; a right
+// click on a box renames its category.
 class ClsLayerDlg : public platform::Dialog {
 public:
     static constexpr int kFirstBox = 10; // box kFirstBox + i is category i
@@ -18,6 +23,8 @@ public:
 
 private:
     void CheckAll(bool checked);
+
+    std::vector<std::unique_ptr<ClsCheckBox>> categoryBoxes_;
 };
 
 // The frame's command: runs the dialog and repaints the calendar whatever the answer.

@@ -1,9 +1,12 @@
 #include "ui/ClsLayerDlg.h"
 
 #include "calendar/Optionen.h"
+#include "calendar/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDriver.h"
+#include "tests/support/TestGuards.h"
 #include "tests/ui/LanguageLibrary.h"
+#include "ui/ClsCheckBox.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,31 @@ TEST_F(ClsLayerDlgTest, OkWithoutChangesKeepsTheMask) {
     Run([](platform::Dialog& dialog) { dialog.PressEnter(); });
     EXPECT_EQ(Optionen.ActiveCategories, 0xA5C3);
     EXPECT_EQ(Optionen.OptionsChanged, 0);
+}
+
+TEST_F(ClsLayerDlgTest, RightClickRenamesTheCategoryAndEscapeKeepsTheName) {
+    testsupport::WindowsDirectoryGuard windows;
+    const int third = ClsLayerDlg::kFirstBox + 2;
+    Run([&](platform::Dialog& dialog) {
+        driver_.Expect(IDD_MINI_EDIT, [](platform::Dialog& edit) {
+            EXPECT_EQ(edit.GetItemText(ClsMiniEdit::kName, 40), FarbTabelle[12].name);
+            edit.TypeItemText(ClsMiniEdit::kName, "Geburtstage");
+            edit.PressEnter();
+        });
+        dialog.RightClickItem(third, {2, 2});
+        EXPECT_EQ(dialog.GetItemText(third, 40), "Geburtstage");
+        driver_.Expect(IDD_MINI_EDIT, [](platform::Dialog& edit) {
+            edit.TypeItemText(ClsMiniEdit::kName, "Verworfen");
+            edit.PressEscape();
+        });
+        dialog.RightClickItem(third + 1, {2, 2});
+        EXPECT_EQ(dialog.GetItemText(third + 1, 40), FarbTabelle[13].name);
+        dialog.ClickItem(platform::IDCANCEL);
+    });
+    EXPECT_STREQ(FarbTabelle[12].name, "Geburtstage");
+    const std::string layer = std::string(SETTINGS_ROOT) + "Layer";
+    EXPECT_EQ(ReadSetting(layer, "Layer03", "-"), "Geburtstage");
+    EXPECT_EQ(ReadSetting(layer, "Layer04", "-"), "-");
 }
 
 } // namespace

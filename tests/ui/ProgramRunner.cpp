@@ -24,10 +24,14 @@ std::string ScreenshotDirectory() {
 }
 
 int RunProgram(const std::string& program, const std::string& windowsDirectory, const std::string& picture,
-               const std::vector<std::string>& arguments, const std::string& platform) {
+               const std::vector<std::string>& arguments, const std::string& platform,
+               const std::string& menuItem) {
     std::vector<std::string> environment = {"QT_QPA_PLATFORM=" + platform,
                                             "KALVENTO_WINDIR=" + windowsDirectory, "KALVENTO_GRAB=" + picture,
                                             "KALVENTO_GRAB_DELAY_MS=1500"};
+    if (!menuItem.empty()) {
+        environment.push_back("KALVENTO_GRAB_MENU=" + menuItem);
+    }
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string entry = *variable;
         if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("KALVENTO_")) {

@@ -1,0 +1,48 @@
+#include "tests/support/TestGuards.h"
+#include "tests/ui/LanguageLibrary.h"
+#include "tests/ui/ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// A copy of the program with its language library and holiday file, so that a dialog that writes into the
+// program's directory leaves the build alone.
+std::string CopyOfTheProgram(const testsupport::TempDir& directory) {
+    for (const char* name : {"kalvento", "KALVLANG.DLL", "KALVENTO.FTD"}) {
+        std::filesystem::copy_file(uitests::BinaryDirectory() + "/" + name, directory.File(name));
+    }
+    return directory.File("kalvento");
+}
+
+struct MenuDialog {
+    const char* menuItem;
+    const char* picture;
+    unsigned minimumWidth;
+};
+
+// Each dialog as the real program opens it from its menu.
+TEST(DialogScreenshot, EachDialogOpensFromTheMenuOfTheRealProgram) {
+    const MenuDialog dialogs[] = {
+        {"Hilfe/Info", "dialog-about.png", 300},
+        {"Ansicht/Kategorien", "dialog-categories.png", 250},
+    };
+    testsupport::TempDir programDirectory;
+    const std::string program = CopyOfTheProgram(programDirectory);
+    for (const MenuDialog& dialog : dialogs) {
+        testsupport::TempDir windows;
+        const std::string picture = uitests::ScreenshotDirectory() + "/" + dialog.picture;
+        std::filesystem::remove(picture);
+        EXPECT_EQ(uitests::RunProgram(program, windows.Path(), picture, {}, "offscreen", dialog.menuItem), 0)
+            << dialog.menuItem;
+        const uitests::PngSize size = uitests::SizeOfPng(picture);
+        EXPECT_GE(size.width, dialog.minimumWidth) << dialog.menuItem;
+        // The dialog, not the main window, is in the picture.
+        EXPECT_LT(size.width, 600u) << dialog.menuItem;
+    }
+}
+
+} // namespace
