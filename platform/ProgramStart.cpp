@@ -2,6 +2,8 @@
 
 #include "platform/Charset.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -106,6 +108,15 @@ std::vector<std::string> SplitCommandLine(std::string_view ansiCommand) {
         words.push_back(std::move(word));
     }
     return words;
+}
+
+std::string CommandDigest(std::string_view ansiCommand) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const std::string& word : SplitCommandLine(ansiCommand)) {
+        // Each word with its end mark, so that "a b" and "ab" differ.
+        hash.addData(QByteArrayView(word.data(), static_cast<qsizetype>(word.size() + 1)));
+    }
+    return hash.result().toHex().toStdString();
 }
 
 int StartProgram(std::string_view ansiCommand) {

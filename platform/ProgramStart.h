@@ -20,6 +20,10 @@ constexpr int kProgramOtherError = 31;
 // the program and its arguments.
 std::vector<std::string> SplitCommandLine(std::string_view ansiCommand);
 
+// A digest (SHA-256, in hex) of the argument vector that the command line starts: two command lines have
+// the same digest exactly when they would run the same program with the same arguments.
+std::string CommandDigest(std::string_view ansiCommand);
+
 // Starts the program of the command line without a shell, in the background; a name without '/' is
 // looked up in PATH.
 int StartProgram(std::string_view ansiCommand);

@@ -13,6 +13,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
+#include "ui/AutostartApproval.h"
 #include "ui/ClsAdressenDlg.h"
 #include "ui/ClsEntfernenDlg.h"
 #include "ui/StartupGlobals.h"
@@ -105,10 +106,7 @@ std::string FormatClock(int hour, int minute) {
 }
 
 // The program named by an autostart command: its first word.
-std::string AutostartFile(std::string_view notes) {
-    const std::size_t open = notes.find("#[");
-    std::string_view command = notes.substr(open + 2);
-    command = command.substr(0, command.find(']'));
+std::string AutostartFile(std::string_view command) {
     const std::size_t first = command.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return {};
@@ -419,6 +417,7 @@ void ClsTerminDlg::LoadRecord(const TerminSatz& record) {
     SetItemText(kDescription, record.shortDescription);
     SelectAddress(static_cast<std::uint16_t>(record.linkedAddress));
     SetItemText(kNotes, record.notes);
+    loadedCommand_ = AutostartCommand(record.notes);
     SetSelIndex(kCategory, record.Category());
     CheckRadioButton(kAutoDone, kManualDone, (record.flags & TF_MANUAL_DONE) != 0 ? kManualDone : kAutoDone);
     CheckRadioButton(kPriorityNormal, kPriorityNormal + 3, kPriorityNormal + record.Priority());
@@ -458,6 +457,7 @@ void ClsTerminDlg::SelectAddress(std::uint16_t addressId) {
 
 void ClsTerminDlg::ClearForm() {
     recordLoaded_ = dateOrTimeTyped_ = false;
+    loadedCommand_.clear();
     filling_ = true;
     if (GetItemText(kDate, kFieldChars).empty()) {
         SetItemText(kDate,
@@ -651,10 +651,15 @@ bool ClsTerminDlg::CheckAutostart() {
     if (working_.notes.size() > kInlineNotesLength || working_.notes.find("#[") == std::string::npos) {
         return true;
     }
-    const std::string file = AutostartFile(working_.notes);
+    const std::string command = AutostartCommand(working_.notes);
+    const std::string file = AutostartFile(command);
     if (!file.empty() &&
         platform::File::Open(file, platform::FileAccess::Read, platform::FileShare::DenyNone).IsOpen()) {
         working_.flags |= TF_AUTOSTART;
+        // What the user typed here runs unasked; a command that came with the record still asks.
+        if (command != loadedCommand_) {
+            ApproveAutostart(command);
+        }
         return true;
     }
     return Ask(1164, FormatText(LoadLangText(1164), {std::string_view(file)}));

@@ -113,6 +113,7 @@ private:
 
     const platform::Module& language_;
     TerminSatz working_;
+    std::string loadedCommand_; // the autostart command of the record loaded into the form
     DatumZeit listDay_{};
     Datum preselectedFor_{-1, 0, 0}; // the date whose ordinal and weekday combos 142 and 143 show
     bool formChanged_ = false;

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramStart.h"
 #include "platform/WindowStacking.h"
+#include "ui/AutostartApproval.h"
 #include "ui/Options.h"
 
 #include <cstdio>
@@ -24,7 +25,6 @@ constexpr int kLastYear = 3999;
 constexpr int kVariablePitchSwiss = 0x22;
 constexpr unsigned kTaskError = platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION;
 constexpr unsigned kOwnedError = platform::MB_OK | platform::MB_ICONEXCLAMATION;
-constexpr std::string_view kCommandStart = "#[";
 
 char DateSeparator() {
     return CurrentUser.dateSeparator != '\0' ? CurrentUser.dateSeparator : '.';
@@ -77,18 +77,12 @@ int FullYear(long long year) {
     return year >= kFirstYear && year <= kLastYear ? static_cast<int>(year) : 0;
 }
 
-std::string AutostartCommand(const TerminSatz& record) {
+std::string AutostartCommandOf(const TerminSatz& record) {
     // Only notes held in the record itself carry a command.
     if (record.notesBlocks != 0 || record.notes.size() > kInlineNotesLength) {
         return {};
     }
-    const std::size_t start = record.notes.find(kCommandStart);
-    if (start == std::string::npos) {
-        return {};
-    }
-    const std::size_t begin = start + kCommandStart.size();
-    const std::size_t end = record.notes.find(']', begin);
-    return record.notes.substr(begin, end == std::string::npos ? end : end - begin);
+    return AutostartCommand(record.notes);
 }
 
 std::string StartFailureText(int result, const std::string& command) {
@@ -166,10 +160,11 @@ void ClsVorwarnDlg::SetupWindow() {
     platform::KeepAboveOtherWindows(*this);
 }
 
-// Starts the program that the notes name; false when they name none, so that the reminder is shown.
+// Starts the program that the notes name; false when they name none or the user does not let it start, so
+// that the reminder is shown.
 bool ClsVorwarnDlg::RunAutostart(TerminSatz& record) {
-    const std::string command = AutostartCommand(record);
-    if (command.empty()) {
+    const std::string command = AutostartCommandOf(record);
+    if (command.empty() || !ConfirmAutostart(Handle(), record.shortDescription, command)) {
         return false;
     }
     const int result = platform::StartProgram(command);

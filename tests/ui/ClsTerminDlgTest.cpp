@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 #include "tests/support/TestGuards.h"
 #include "tests/ui/LanguageLibrary.h"
+#include "ui/AutostartApproval.h"
 #include "ui/ClsEntfernenDlg.h"
 #include "ui/TerminSerie.h"
 
@@ -139,10 +140,21 @@ protected:
         return dates;
     }
 
+    static void InsertOnTheTenth(const char* description, int hour, int endHour,
+                                 const std::string& notes = {}) {
+        TerminSatz record = HeadOn(1997, 3, 10);
+        record.start.hour = static_cast<std::uint8_t>(hour);
+        record.end.hour = static_cast<std::uint8_t>(endHour);
+        record.SetShortDescription(description);
+        record.SetNotes(notes);
+        TerminListe.InsertSorted(record);
+    }
+
     void ExpectFormError(unsigned text) { boxes_.Expect(LoadLangText(text), LoadLangText(1153)); }
     // Closing with edits that were not taken over asks first.
     void ExpectUnsavedQuestion() { boxes_.Expect(LoadLangText(1152), LoadLangText(1153), platform::IDYES); }
 
+    testsupport::WindowsDirectoryGuard windows_;
     uitests::LanguageLibrary language_;
     testsupport::StrictMessageBoxScript boxes_;
     platform::ModalDriver driver_;
@@ -299,14 +311,8 @@ TEST_F(TerminDlgTest, LoadingAnOrdinaryRecordAfterAYearlyOneResetsAlways) {
 }
 
 TEST_F(TerminDlgTest, ChangeReplacesTheLoadedRecord) {
-    TerminSatz early = HeadOn(1997, 3, 10);
-    early.start.hour = 8;
-    early.end.hour = 9;
-    early.SetShortDescription("Post");
-    TerminListe.InsertSorted(early);
-    TerminSatz plain = HeadOn(1997, 3, 10);
-    plain.SetShortDescription("Arzt");
-    TerminListe.InsertSorted(plain);
+    InsertOnTheTenth("Post", 8, 9);
+    InsertOnTheTenth("Arzt", 10, 11);
     const int result = RunForDay([](platform::Dialog& editor) {
         editor.ChooseItem(Editor::kList, 1);
         editor.TypeItemText(Editor::kStartTime, "09:30");
@@ -356,6 +362,32 @@ TEST_F(TerminDlgTest, NotesNamingAnExistingProgramRemindAtTheStart) {
     ASSERT_EQ(TerminListe.Count(), 1);
     EXPECT_NE(TerminListe.At(0).flags & TF_AUTOSTART, 0);
     EXPECT_EQ(TerminListe.At(0).reminder, TerminListe.At(0).start);
+    EXPECT_TRUE(IsAutostartApproved(program + " /a /b")) << "what the user typed runs unasked";
+    std::remove(program.c_str());
+}
+
+TEST_F(TerminDlgTest, ACommandThatCameWithTheRecordStaysUnapprovedUntilTheUserTypesOne) {
+    const std::string program = std::string(testing::TempDir()) + "kalv-editor-prog";
+    testsupport::WriteWholeFile(program, "x");
+    InsertOnTheTenth("Post", 8, 9);
+    InsertOnTheTenth("Fremd", 10, 11, "#[" + program + " -x]");
+    const auto changeTo = [this](const std::string& description, const std::string& notes) {
+        RunForDay([&](platform::Dialog& editor) {
+            editor.ChooseItem(Editor::kList, 1);
+            editor.TypeItemText(Editor::kDescription, description);
+            editor.TypeItemText(Editor::kNotes, notes);
+            editor.ClickItem(Editor::kChange);
+        });
+    };
+
+    changeTo("Umbenannt", "#[" + program + " -x]");
+    EXPECT_EQ(std::string(TerminListe.At(1).shortDescription), "Umbenannt");
+    EXPECT_NE(TerminListe.At(1).flags & TF_AUTOSTART, 0);
+    EXPECT_FALSE(IsAutostartApproved(program + " -x"));
+
+    changeTo("Umbenannt", "#[" + program + " -y]");
+    EXPECT_TRUE(IsAutostartApproved(program + " -y"));
+    EXPECT_FALSE(IsAutostartApproved(program + " -x"));
     std::remove(program.c_str());
 }
 

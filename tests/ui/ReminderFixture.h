@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace uitests {
@@ -91,7 +92,8 @@ protected:
     testsupport::ClockGuard clock_{1997, 12, 24, 14, 0, 0};
     testsupport::StrictMessageBoxScript boxes_;
     platform::ModalDriver driver_;
-    platform::ProgramStartRecorder programs_;
+    // Reset by a test that starts real programs.
+    std::optional<platform::ProgramStartRecorder> programs_{std::in_place};
     platform::SoundRecorder sounds_;
     const BenutzerSatz savedUser_ = CurrentUser;
     platform::Window window_;

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowStacking.h"
 #include "tests/ui/ReminderFixture.h"
+#include "ui/AutostartApproval.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +254,7 @@ TEST_F(ReminderPopupTest, AppointmentGoneWhilePopupWasOpenIsNotTouched) {
     EXPECT_EQ(TerminListe.At(0).reminder.year, 0);
 }
 
-TEST_F(ReminderPopupTest, AutostartRunsTheNamedProgramAndMarksTheAppointmentDone) {
+TEST_F(ReminderPopupTest, AnApprovedAutostartRunsTheNamedProgramAndMarksTheAppointmentDone) {
     struct Case {
         const char* notes;
         int result;
@@ -282,6 +283,7 @@ TEST_F(ReminderPopupTest, AutostartRunsTheNamedProgramAndMarksTheAppointmentDone
         TerminListe.InitEmpty();
         TerminSatz& due = Add("Sichern", At(1997, 12, 24, 16, 0), kReminder, TF_AUTOSTART | TF_MANUAL_DONE);
         due.SetNotes(c.notes);
+        ApproveAutostart(AutostartCommand(c.notes));
         if (c.text != 0) {
             const std::string command(c.argv.empty() ? "" : std::string(c.notes).substr(2, c.argv[0].size()));
             const std::string text = c.text == 1139
