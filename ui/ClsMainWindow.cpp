@@ -11,6 +11,7 @@
 #include "ui/AppointmentCommands.h"
 #include "ui/CalendarNavigation.h"
 #include "ui/ClsDecoratedFrame.h"
+#include "ui/ClsNeuesPasswortDlg.h"
 #include "ui/Options.h"
 #include "ui/StartupGlobals.h"
 
@@ -67,6 +68,7 @@ ClsMainWindow::ClsMainWindow(platform::Window* parent) : platform::Window(parent
     OnCommand(CM_VIEW_WEEK, [this] { CmViewWeek(); });
     OnCommand(CM_VIEW_MONTH, [this] { CmViewMonth(); });
     OnCommand(CM_VIEW_YEAR, [this] { CmViewYear(); });
+    OnCommand(CM_PASSWORD, [this] { RunNewPasswordDialog(this); });
     for (const unsigned command : kAppointmentCommands) {
         OnCommand(command, [this, command] { RunAppointmentCommand(*this, command, PressedAppointment); });
     }

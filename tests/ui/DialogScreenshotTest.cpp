@@ -29,6 +29,7 @@ TEST(DialogScreenshot, EachDialogOpensFromTheMenuOfTheRealProgram) {
     const MenuDialog dialogs[] = {
         {"Hilfe/Info", "dialog-about.png", 300},
         {"Ansicht/Kategorien", "dialog-categories.png", 250},
+        {"Datei/Passwort", "dialog-new-password.png", 300},
     };
     testsupport::TempDir programDirectory;
     const std::string program = CopyOfTheProgram(programDirectory);
