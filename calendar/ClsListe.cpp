@@ -197,6 +197,10 @@ void ClsListe::Notify() const {
 }
 
 bool ClsListe::InsertAtCursor(const TerminSatz& record) {
+    return InsertWithIdentity(record, kNoRecordId);
+}
+
+bool ClsListe::InsertWithIdentity(const TerminSatz& record, RecordId identity) {
     const int capacity = capacity_;
     try {
         if (!HasRoomForOneMore()) {
@@ -208,7 +212,7 @@ bool ClsListe::InsertAtCursor(const TerminSatz& record) {
             copy.creatorCode[kUserCodeSize - 1] = '\0';
         }
         cursor_ = std::clamp<RecordPos>(cursor_, 0, End());
-        records_.Insert(static_cast<std::size_t>(cursor_), std::move(copy));
+        records_.Insert(static_cast<std::size_t>(cursor_), std::move(copy), identity);
     } catch (const std::bad_alloc&) {
         capacity_ = capacity;
         ShowNoMemory();
@@ -252,6 +256,54 @@ TerminSatz& ClsListe::DeleteCurrent() {
 
 RecordPos ClsListe::FirstAtOrAfter(const DatumZeit& moment) const {
     return FirstAfter(moment, true);
+}
+
+RecordPos ClsListe::PositionOf(RecordId identity) const {
+    const TerminSatz* wanted = Find(identity);
+    if (wanted == nullptr) {
+        return kNoRecord;
+    }
+    // Among the records of the same start, then anywhere, should a start have been changed in place.
+    for (RecordPos position = FirstAfter(wanted->start, true); position < End(); ++position) {
+        const TerminSatz& record = records_[static_cast<std::size_t>(position)];
+        if (&record == wanted) {
+            return position;
+        }
+        if (CompareDateTime(record.start, wanted->start) != 0) {
+            break;
+        }
+    }
+    RecordPos position = 0;
+    RecordPos found = kNoRecord;
+    records_.ForEach(0, [&](const TerminSatz& record) {
+        found = &record == wanted ? position : found;
+        ++position;
+    });
+    return found;
+}
+
+bool ClsListe::SetCursorTo(RecordId identity) {
+    const RecordPos position = PositionOf(identity);
+    if (position == kNoRecord) {
+        return false;
+    }
+    cursor_ = position;
+    return true;
+}
+
+bool ClsListe::Replace(RecordId identity, const TerminSatz& changed) {
+    if (!SetCursorTo(identity)) {
+        return false;
+    }
+    const TerminSatz old = Current();
+    DeleteCurrent();
+    cursor_ = FirstAfter(changed.start, false);
+    if (InsertWithIdentity(changed, identity)) {
+        return true;
+    }
+    cursor_ = FirstAfter(old.start, false);
+    InsertWithIdentity(old, identity);
+    return false;
 }
 
 std::int16_t ClsListe::NewSeriesId() const {
@@ -301,16 +353,14 @@ RecordPos ClsListe::NextMatch(TerminSatz& buffer, bool dayOnly, bool visibleOnly
     return found;
 }
 
-bool ClsListe::CheckOverlap(const TerminSatz& record, RecordPos exclude) {
+bool ClsListe::CheckOverlap(const TerminSatz& record, RecordId exclude) {
     // Walks by position, so the cursor is left as it was.
     const TerminSatz* overlapping = nullptr;
-    RecordPos position = 0;
     records_.ForEach(0, [&](const TerminSatz& other) {
-        if (overlapping == nullptr && position != exclude && IsCategoryVisible(other) &&
-            (other.flags & TF_NO_TIME) == 0 && Overlaps(record, other)) {
+        if (overlapping == nullptr && (exclude == kNoRecordId || other.Identity() != exclude) &&
+            IsCategoryVisible(other) && (other.flags & TF_NO_TIME) == 0 && Overlaps(record, other)) {
             overlapping = &other;
         }
-        ++position;
     });
     return overlapping != nullptr && !AskOverlapAccepted(*overlapping);
 }

@@ -23,8 +23,9 @@ constexpr int kCursorStackDepth = 19;
 
 // The appointments of the open appointment file, sorted by start (records with the same start in the order
 // of their insertion), with an all-zero record behind the last one, a cursor and a stack of saved cursors.
-// Records are reached by position only; they do not lie side by side in memory. A reference to a record stays
-// valid until that record is deleted or the store is cleared or read.
+// Records are reached by position or by identity (TerminSatz::Identity); they do not lie side by side in
+// memory. A reference to a record stays valid until that record is deleted or replaced or the store is
+// cleared or read; whatever may run a nested loop meanwhile holds the identity and looks the record up again.
 class ClsListe {
 public:
     ClsListe();
@@ -61,16 +62,27 @@ public:
     // The first record that starts at or after the given moment; End() when there is none.
     RecordPos FirstAtOrAfter(const DatumZeit& moment) const;
 
+    // The record of that identity; nullptr once it has gone.
+    TerminSatz* Find(RecordId identity) const { return records_.Find(identity); }
+    // Where the record of that identity stands now; kNoRecord once it has gone.
+    RecordPos PositionOf(RecordId identity) const;
+    // Puts the cursor on the record of that identity; false (cursor unchanged) once it has gone.
+    bool SetCursorTo(RecordId identity);
+    // Deletes the record of that identity and inserts the changed copy at its sorted place under the same
+    // identity, as DeleteCurrent and InsertSorted do (the cursor ends on it). False when the record has gone
+    // (nothing changes) or there is no room for the copy (the old record comes back).
+    bool Replace(RecordId identity, const TerminSatz& changed);
+
     std::int16_t NewSeriesId() const;
     int CountSeries(std::int16_t seriesId) const;
     static int CompletionState(const TerminSatz& record);
     // The next record from the cursor (of the day in buffer's start date with dayOnly, of a shown category
     // with visibleOnly), copied into buffer with the cursor moved past it; kNoRecord when there is none.
     RecordPos NextMatch(TerminSatz& buffer, bool dayOnly, bool visibleOnly);
-    // True when the new appointment overlaps a shown one and the user refuses it. The record at exclude (the
-    // one being edited) takes no part. A TF_NO_END appointment is a moment: its stored end time is not used.
-    // Members of yearly series hold a step in their end date, so they are not asked about.
-    bool CheckOverlap(const TerminSatz& record, RecordPos exclude = kNoRecord);
+    // True when the new appointment overlaps a shown one and the user refuses it. The record named by exclude
+    // (the one being edited) takes no part. A TF_NO_END appointment is a moment: its stored end time is not
+    // used. Members of yearly series hold a step in their end date, so they are not asked about.
+    bool CheckOverlap(const TerminSatz& record, RecordId exclude = kNoRecordId);
 
     void SetModified() { modified_ = true; }
     bool IsModified() const { return modified_; }
@@ -95,6 +107,7 @@ private:
     };
 
     bool HasRoomForOneMore();
+    bool InsertWithIdentity(const TerminSatz& record, RecordId identity);
     // The first position whose record starts after the moment (or at it, with includeEqual).
     RecordPos FirstAfter(const DatumZeit& moment, bool includeEqual) const;
     bool ReserveForLoading(std::size_t records);

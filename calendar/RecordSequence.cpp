@@ -32,7 +32,22 @@ const TerminSatz& RecordSequence::operator[](std::size_t position) const {
     return *pieces_[piece][offset];
 }
 
-void RecordSequence::Insert(std::size_t position, TerminSatz record) {
+RecordId RecordSequence::NewIdentity() {
+    do {
+        ++lastIdentity_;
+    } while (lastIdentity_ == kNoRecordId || byIdentity_.contains(lastIdentity_));
+    return lastIdentity_;
+}
+
+TerminSatz* RecordSequence::Find(RecordId identity) const {
+    const auto found = byIdentity_.find(identity);
+    return found != byIdentity_.end() ? found->second : nullptr;
+}
+
+RecordId RecordSequence::Insert(std::size_t position, TerminSatz record, RecordId identity) {
+    record.identity_ = identity == kNoRecordId || byIdentity_.contains(identity) ? NewIdentity() : identity;
+    auto owned = std::make_unique<TerminSatz>(std::move(record));
+    TerminSatz& inserted = *owned;
     if (pieces_.empty()) {
         pieces_.emplace_back();
         starts_.push_back(0);
@@ -40,8 +55,13 @@ void RecordSequence::Insert(std::size_t position, TerminSatz record) {
     auto [piece, offset] =
         position >= size_ ? std::pair{pieces_.size() - 1, pieces_.back().size()} : Locate(position);
     Piece& target = pieces_[piece];
-    target.insert(target.begin() + static_cast<std::ptrdiff_t>(offset),
-                  std::make_unique<TerminSatz>(std::move(record)));
+    const auto at = target.insert(target.begin() + static_cast<std::ptrdiff_t>(offset), std::move(owned));
+    try {
+        byIdentity_.emplace(inserted.identity_, &inserted);
+    } catch (...) {
+        target.erase(at);
+        throw;
+    }
     ++size_;
     if (target.size() > 2 * kPieceSize) {
         Piece back(std::make_move_iterator(target.begin() + kPieceSize),
@@ -51,11 +71,13 @@ void RecordSequence::Insert(std::size_t position, TerminSatz record) {
         starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(piece) + 1, 0);
     }
     RenumberFrom(piece);
+    return inserted.identity_;
 }
 
 void RecordSequence::Erase(std::size_t position) {
     const auto [piece, offset] = Locate(position);
     Piece& target = pieces_[piece];
+    byIdentity_.erase(target[offset]->identity_);
     target.erase(target.begin() + static_cast<std::ptrdiff_t>(offset));
     --size_;
     if (target.empty()) {
@@ -68,12 +90,15 @@ void RecordSequence::Erase(std::size_t position) {
 
 void RecordSequence::Assign(std::vector<TerminSatz> records) {
     Clear();
+    byIdentity_.reserve(records.size());
     for (std::size_t first = 0; first < records.size(); first += kPieceSize) {
         Piece& piece = pieces_.emplace_back();
         const std::size_t end = std::min(first + kPieceSize, records.size());
         piece.reserve(end - first);
         for (std::size_t i = first; i < end; ++i) {
+            records[i].identity_ = NewIdentity();
             piece.push_back(std::make_unique<TerminSatz>(std::move(records[i])));
+            byIdentity_.emplace(piece.back()->identity_, piece.back().get());
         }
         starts_.push_back(first);
     }
@@ -83,6 +108,7 @@ void RecordSequence::Assign(std::vector<TerminSatz> records) {
 void RecordSequence::Clear() {
     pieces_.clear();
     starts_.clear();
+    byIdentity_.clear();
     size_ = 0;
     lastPiece_ = 0;
 }

@@ -4,23 +4,29 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 // The store's records in order, kept in pieces of a few hundred: an insertion or deletion anywhere moves
 // only the handles of one piece, so filling a store one record at a time in any order stays fast, while
-// every record is still reached by its position.
+// every record is still reached by its position. Every record gets an identity of its own when it comes in,
+// and is found by it at once.
 class RecordSequence {
 public:
     std::size_t Size() const { return size_; }
     TerminSatz& operator[](std::size_t position);
     const TerminSatz& operator[](std::size_t position) const;
 
-    // position may be Size(), which appends.
-    void Insert(std::size_t position, TerminSatz record);
+    // position may be Size(), which appends. The record takes the given identity when no record holds it,
+    // otherwise (and for kNoRecordId) a new one; the identity taken is returned.
+    RecordId Insert(std::size_t position, TerminSatz record, RecordId identity = kNoRecordId);
     void Erase(std::size_t position);
+    // Every record gets a new identity.
     void Assign(std::vector<TerminSatz> records);
     void Clear();
+    // nullptr once the record has gone.
+    TerminSatz* Find(RecordId identity) const;
 
     // Calls visit(record) for every position from first on, in order.
     template <class Visit> void ForEach(std::size_t first, Visit&& visit) { VisitFrom(*this, first, visit); }
@@ -49,6 +55,11 @@ private:
 
     std::vector<Piece> pieces_;
     std::vector<std::size_t> starts_; // the position of each piece's first record
+    RecordId NewIdentity();
+
     std::size_t size_ = 0;
-    mutable std::size_t lastPiece_ = 0; // walks go forward, so the last piece found is tried first
+    // Records never move in memory, so the index holds them directly.
+    std::unordered_map<RecordId, TerminSatz*> byIdentity_;
+    RecordId lastIdentity_ = kNoRecordId; // not reset by Clear, so no identity names two records ever
+    mutable std::size_t lastPiece_ = 0;   // walks go forward, so the last piece found is tried first
 };

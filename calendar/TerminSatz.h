@@ -27,6 +27,12 @@ constexpr std::size_t kNotesBlockUnit = 256;
 // Notes in files are at most 255 blocks; the editors stay far below that.
 constexpr std::size_t kMaxNotesLength = 255 * kNotesBlockUnit - 1;
 
+// Names one record of the appointment store for as long as it lives there, across insertions, deletions and
+// re-sorting, so that dialogs, popups and timers find it again after a nested loop; never written to a file
+// and never reused. 0 names none.
+using RecordId = std::uint32_t;
+constexpr RecordId kNoRecordId = 0;
+
 // An appointment. Texts are Windows-1252 bytes. The notes are owned by the record itself, so copies never
 // share them; notesBlocks says how they are stored in an own file: 0 inline (at most 166 characters),
 // n >= 1 in n units of 256 bytes.
@@ -58,4 +64,12 @@ struct TerminSatz {
     void SetShortDescription(std::string_view text);
 
     static std::uint8_t BlocksFor(std::size_t notesLength);
+
+    // The identity of the store's record that this one is, or was copied from; only the store gives it, so a
+    // copy inserted as a new record gets a new one.
+    RecordId Identity() const { return identity_; }
+
+private:
+    friend class RecordSequence;
+    RecordId identity_ = kNoRecordId;
 };

@@ -309,7 +309,7 @@ bool ClsMainWindow::StoreInPlaceText(const std::string& text) {
         }
         return true;
     }
-    if (!TerminListe.CheckOverlap(record, edited)) {
+    if (!TerminListe.CheckOverlap(record, record.Identity())) {
         ReplaceAppointment(edited, editedRecord_, record);
     }
     return true;

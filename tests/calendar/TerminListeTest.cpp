@@ -244,6 +244,7 @@ TEST_F(TerminListeTest, OverlapIsAskedWithTheOtherAppointmentAndTheAnswerDecides
 
 TEST_F(TerminListeTest, OverlapQuestionNamesTheOtherAppointmentDayFirst) {
     store.InsertSorted(Termin(2026, 3, 5, 11, 0, "Zahnarzt", 12, 15));
+    const RecordId dentist = store.Current().Identity();
     TerminSatz moment = Termin(2026, 3, 6, 8, 5, "Anruf");
     moment.flags = TF_NO_END;
     store.InsertSorted(moment);
@@ -255,7 +256,7 @@ TEST_F(TerminListeTest, OverlapQuestionNamesTheOtherAppointmentDayFirst) {
         Ansi("Überschneidung mit dem Termin\n 6.03.2026   8:05 Uhr\n'Anruf'.\nTermin trotzdem übernehmen?"),
         Ansi("Warnung"), platform::IDNO);
     EXPECT_TRUE(store.CheckOverlap(Termin(2026, 3, 6, 8, 0, "neu", 9, 0))) << "No refuses";
-    EXPECT_FALSE(store.CheckOverlap(Termin(2026, 3, 5, 10, 0, "edited", 11, 30), 0))
+    EXPECT_FALSE(store.CheckOverlap(Termin(2026, 3, 5, 10, 0, "edited", 11, 30), dentist))
         << "the edited one is left out";
 }
 
@@ -334,9 +335,69 @@ TEST_F(TerminListeTest, ClearLeavesAStoreThatStillWalksAndGrows) {
 namespace {
 
 // The pieces split and vanish as records come and go; every position must still name the right record.
+TEST_F(TerminListeTest, IdentitiesSurviveInsertionsDeletionsGrowthAndReplacement) {
+    store.InsertSorted(Termin(2026, 3, 5, 9, 0, "X"));
+    const RecordId x = store.Current().Identity();
+    store.InsertSorted(Termin(2026, 3, 6, 9, 0, "Y"));
+    const RecordId y = store.Current().Identity();
+    ASSERT_NE(x, kNoRecordId);
+    ASSERT_NE(x, y);
+    // Many records in front of both, equal starts among them, and growth past the first capacity.
+    for (int i = 0; i < 120; ++i) {
+        store.InsertSorted(Termin(2026, 3, 1 + i % 5, 9, 0, std::to_string(i).c_str()));
+    }
+    EXPECT_STREQ(store.At(store.PositionOf(x)).shortDescription, "X");
+    EXPECT_STREQ(store.Find(y)->shortDescription, "Y");
+
+    // A copy inserted is a new record with an identity of its own.
+    ASSERT_TRUE(store.InsertSorted(*store.Find(x)));
+    const RecordId copy = store.Current().Identity();
+    EXPECT_NE(copy, x);
+    EXPECT_EQ(store.Find(copy)->Identity(), copy);
+
+    // Replacing re-sorts the record under the same identity; the cursor ends on it.
+    TerminSatz moved = *store.Find(x);
+    moved.start.day = 20;
+    ASSERT_TRUE(store.Replace(x, moved));
+    EXPECT_EQ(store.Cursor(), store.End() - 1);
+    EXPECT_EQ(store.Current().Identity(), x);
+    EXPECT_EQ(store.Find(x)->start.day, 20);
+    EXPECT_STREQ(store.Find(copy)->shortDescription, "X") << "the copy stays where it was";
+    EXPECT_EQ(store.Count(), 123);
+
+    store.SetCursorTo(y);
+    store.DeleteCurrent();
+    EXPECT_EQ(store.Find(y), nullptr);
+    EXPECT_EQ(store.PositionOf(y), kNoRecord);
+    const RecordPos cursor = store.Cursor();
+    EXPECT_FALSE(store.SetCursorTo(y));
+    EXPECT_FALSE(store.Replace(y, moved));
+    EXPECT_EQ(store.Cursor(), cursor);
+    EXPECT_EQ(store.Count(), 122);
+
+    // Identities are never given twice, also not after the store was emptied.
+    store.InitEmpty();
+    EXPECT_EQ(store.Find(x), nullptr);
+    store.InsertSorted(Termin(2026, 3, 5, 9, 0, "neu"));
+    EXPECT_NE(store.Current().Identity(), x);
+    EXPECT_NE(store.Current().Identity(), copy);
+}
+
+TEST_F(TerminListeTest, PositionOfFindsARecordWhoseStartWasChangedInPlace) {
+    for (int day = 1; day <= 9; ++day) {
+        store.InsertSorted(Termin(2026, 3, day, 9, 0, std::to_string(day).c_str()));
+    }
+    store.SetCursor(2);
+    const RecordId third = store.Current().Identity();
+    store.Current().start.day = 28;
+    EXPECT_EQ(store.PositionOf(third), 2);
+}
+
 TEST(RecordSequenceTest, PositionsFollowInsertionsAndDeletionsAnywhere) {
     RecordSequence sequence;
     std::vector<int> model;
+    std::vector<RecordId> identities; // in step with model
+    std::vector<RecordId> erased;
     std::mt19937 random(11);
     auto record = [](int n) {
         TerminSatz r;
@@ -349,12 +410,21 @@ TEST(RecordSequenceTest, PositionsFollowInsertionsAndDeletionsAnywhere) {
         if (erase) {
             sequence.Erase(at);
             model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+            erased.push_back(identities[at]);
+            identities.erase(identities.begin() + static_cast<std::ptrdiff_t>(at));
         } else {
-            sequence.Insert(at, record(step));
+            const RecordId identity = sequence.Insert(at, record(step));
             model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), step);
+            identities.insert(identities.begin() + static_cast<std::ptrdiff_t>(at), identity);
         }
     }
     ASSERT_EQ(sequence.Size(), model.size());
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(sequence.Find(identities[i]), &sequence[i]) << i;
+    }
+    for (const RecordId identity : erased) {
+        ASSERT_EQ(sequence.Find(identity), nullptr) << identity;
+    }
     for (std::size_t i = 0; i < model.size(); i += 7) {
         EXPECT_EQ(sequence[i].seriesId, static_cast<std::int16_t>(model[i])) << i;
     }
