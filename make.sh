@@ -43,10 +43,7 @@ install_missing_packages
 case "$command" in
 run)
     build
-    if [ -x "$BUILD_DIR/bin/kalvento" ]; then
-        exec "$BUILD_DIR/bin/kalvento" "$@"
-    fi
-    echo "Built. The organiser's window is not part of this build yet."
+    exec "$BUILD_DIR/bin/kalvento" "$@"
     ;;
 test)
     build

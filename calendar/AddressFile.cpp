@@ -5,6 +5,8 @@
 #include "calendar/DateArithmetic.h"
 #include "calendar/FileScramble.h"
 #include "calendar/LangText.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 #include "platform/Charset.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -53,15 +55,6 @@ enum Row : int {
 };
 constexpr int kOrtRow = 11;
 constexpr std::size_t kSortTextField = 28;
-
-constexpr unsigned kTextNoMemory = 1106;
-constexpr unsigned kCaptionAttention = 1104;
-constexpr unsigned kTextWrongPassword = 1174;
-constexpr unsigned kTextUnknownFormat = 1180;
-constexpr unsigned kCaptionOpenFile = 1176;
-constexpr unsigned kTextNotSaved = 1405;
-constexpr unsigned kTextTooManyFields = 2111;
-constexpr char kProductCaption[] = "Kalvento";
 
 // Versions at which the layout of the own file changed.
 constexpr int kVersionUntaggedOld = 524;
@@ -229,7 +222,7 @@ bool AddressFileReader::Read() {
     if (!ReadHeader(first) || !Plausible())
         return Reject();
     if (table_.tooMany)
-        ShowBox(kTextTooManyFields, kCaptionAttention, platform::MB_ICONWARNING);
+        ShowBox(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONWARNING);
 
     std::vector<std::unique_ptr<AdressSatz>> records;
     try {
@@ -240,11 +233,10 @@ bool AddressFileReader::Read() {
             format_ == Format::Dbase || kind_ == FK_COMBINED || version_ < kVersionPlzOrtEnds;
         store_.TakeRecords(std::move(records), version_, converted);
         if (!complete)
-            platform::ShowMessageBox(platform::kNoWindow, PartialReadText(read),
-                                     LoadLangText(kCaptionAttention),
+            platform::ShowMessageBox(platform::kNoWindow, PartialReadText(read), LoadLangText(IDS_ATTENTION),
                                      platform::MB_TASKMODAL | platform::MB_ICONWARNING);
     } catch (const std::bad_alloc&) {
-        ShowBox(kTextNoMemory, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+        ShowBox(IDS_NO_MEMORY, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
         store_.Clear();
         return false;
     }
@@ -276,7 +268,7 @@ bool AddressFileReader::AcceptPassword(const FirstBlock& first) {
     if (!sameAsAppointments && !host.AskPassword()) {
         std::memset(addressPassword, 0, kPasswordFieldSize);
         host.CloseCurrentFile();
-        ShowBox(kTextWrongPassword, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+        ShowBox(IDS_WRONG_PASSWORD, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
         return false;
     }
     host.RepaintView();
@@ -459,7 +451,7 @@ void AddressFileReader::CompleteRecord(AdressSatz& record, std::size_t index) co
 }
 
 bool AddressFileReader::Reject() {
-    ShowBox(kTextUnknownFormat, kCaptionOpenFile, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    ShowBox(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
     store_.InitEmpty();
     return false;
 }
@@ -565,7 +557,7 @@ bool ClsAdrListe::Write(platform::File& file, bool dBase, bool writeEvenWhenEmpt
     // and it leaves no addresses of a longer earlier file behind the end.
     const bool written = output.Finish() && atStart && file.Truncate(file.Tell());
     if (!written) {
-        ShowBox(kTextNotSaved, kCaptionAttention, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+        ShowBox(IDS_NOT_SAVED, IDS_ATTENTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
         return false;
     }
     if (!dBase)

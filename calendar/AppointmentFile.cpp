@@ -10,8 +10,10 @@
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "calendar/ProductCaption.h"
 #include "calendar/SeriesIds.h"
 #include "calendar/TextFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
@@ -37,17 +39,6 @@ const std::array<DbfFieldDef, kTerminFeldCount> TerminFelder = {{
 }};
 
 namespace {
-
-constexpr unsigned IDS_ATTENTION = 1104;
-constexpr unsigned IDS_NO_MEMORY = 1106;
-constexpr unsigned IDS_PASSWORD_REFUSED = 1174;
-constexpr unsigned IDS_OPEN_FILE = 1176;
-constexpr unsigned IDS_UNKNOWN_FORMAT = 1180;
-constexpr unsigned IDS_OPENING = 1181;
-constexpr unsigned IDS_DAMAGED = 1291;
-constexpr unsigned IDS_WRITE_ERROR = 1405;
-constexpr unsigned IDS_TOO_MANY_FIELDS = 2111;
-constexpr char kProductName[] = "Kalvento";
 
 constexpr int kFirstBlockVersion = 550; // own files from here on have block 1 and named fields
 constexpr int kLastOddBlocksType = 601; // up to here BLOCKS is declared with another type
@@ -356,7 +347,7 @@ bool ClsListe::Read(RecordInput& input) {
     const bool own = first.IsOwnFormat() && first.OwnKind() != 'a';
     const bool dbase = !own && first.IsDbase();
     if (!own && !dbase) {
-        ShowBox(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE);
+        ShowBox(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION);
         // Posted: the frame starts a new set of files once this read has returned.
         platform::PostMessage(FrameHwnd, platform::WM_COMMAND, CM_FILE_NEW, 0);
         return false;
@@ -376,7 +367,7 @@ bool ClsListe::Read(RecordInput& input) {
     const long fitting = std::min(announced, input.Remaining() + 1);
     if (!ReserveForLoading(
             static_cast<std::size_t>(fitting + GeneratedPerSeries() * std::min(headsHint, fitting)))) {
-        ShowBox(IDS_NO_MEMORY, kProductName);
+        ShowBox(IDS_NO_MEMORY, kProductCaption);
         return false;
     }
     if (own && first.HasPassword() && !AcceptPassword(first)) {
@@ -410,7 +401,7 @@ bool ClsListe::AcceptPassword(const recordfile::FirstBlock& first) {
     }
     std::memset(slot, 0, kPasswordFieldSize);
     host.CloseCurrentFile();
-    ShowBox(IDS_PASSWORD_REFUSED, kProductName);
+    ShowBox(IDS_WRONG_PASSWORD, kProductCaption);
     return false;
 }
 
@@ -717,7 +708,7 @@ bool ClsListe::Write(platform::File& file, bool dbase) {
     out.PutByte(recordfile::kEndOfData);
     // Nothing of longer earlier contents may stay behind the end.
     if (!positioned || !out.Finish() || !file.Truncate(static_cast<long>(out.Written())) || !file.Flush()) {
-        ShowBox(IDS_WRITE_ERROR, IDS_ATTENTION);
+        ShowBox(IDS_NOT_SAVED, IDS_ATTENTION);
         return false;
     }
     if (!dbase) {

@@ -1,6 +1,7 @@
 #include "calendar/ClsAdrListe.h"
 
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "platform/Charset.h"
 #include "platform/MessageBox.h"
 
@@ -14,12 +15,9 @@ ClsAdrListe AdressListe;
 
 namespace {
 
-constexpr unsigned kTextNoMemory = 1106;
-constexpr unsigned kCaptionAttention = 1104;
-
 void ShowNoMemory() {
-    const std::string text = LoadLangText(kTextNoMemory);
-    platform::ShowMessageBox(platform::kNoWindow, text, LoadLangText(kCaptionAttention),
+    const std::string text = LoadLangText(IDS_NO_MEMORY);
+    platform::ShowMessageBox(platform::kNoWindow, text, LoadLangText(IDS_ATTENTION),
                              platform::MB_TASKMODAL | platform::MB_ICONWARNING);
 }
 

@@ -7,7 +7,9 @@
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "calendar/ProductCaption.h"
 #include "calendar/RecordFileFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/Charset.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -22,22 +24,6 @@ ClsDateien Dateien;
 
 namespace {
 
-constexpr unsigned IDS_NOTHING_TO_SAVE_APPOINTMENTS = 1109;
-constexpr unsigned IDS_SAVE_CAPTION = 1110;
-constexpr unsigned IDS_WARNING_CAPTION = 1112;
-constexpr unsigned IDS_NOTHING_TO_SAVE_ADDRESSES = 1116;
-constexpr unsigned IDS_OVERWRITE_QUESTION = 1118;
-constexpr unsigned IDS_WRONG_PASSWORD = 1174;
-constexpr unsigned IDS_OPEN_CAPTION = 1176;
-constexpr unsigned IDS_UNKNOWN_FORMAT = 1180;
-constexpr unsigned IDS_UNNAMED = 1228;
-constexpr unsigned IDS_OWN_FILTER = 1229;
-constexpr unsigned IDS_DBASE_OPEN_FILTER = 1801;
-constexpr unsigned IDS_DBASE_SAVE_FILTER = 1802;
-constexpr unsigned IDS_ATTENTION_CAPTION = 1104;
-constexpr unsigned IDS_NOT_SAVED = 1405;
-
-constexpr char kProductCaption[] = "Kalvento";
 constexpr char kUnnamed[] = "unbenannt";
 constexpr char kAppointmentBackup[] = ".BAK";
 // Addresses back up beside the appointments of the same base name without overwriting their copy.
@@ -55,7 +41,7 @@ int Box(unsigned text, unsigned caption, unsigned style) {
 }
 
 void ShowNotSaved() {
-    Box(IDS_NOT_SAVED, IDS_ATTENTION_CAPTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    Box(IDS_NOT_SAVED, IDS_ATTENTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
 }
 
 // The filter text's last character separates names and patterns.
@@ -210,7 +196,9 @@ std::optional<FileDialogChoice> ClsDateien::RunFileDialog(bool open, bool dBase)
         return std::nullopt;
     }
     FileDialogRequest request;
-    const unsigned filter = !dBase ? IDS_OWN_FILTER : open ? IDS_DBASE_OPEN_FILTER : IDS_DBASE_SAVE_FILTER;
+    const unsigned filter = !dBase ? IDS_OWN_FILE_TYPES
+                            : open ? IDS_DBASE_OPEN_FILE_TYPES
+                                   : IDS_DBASE_SAVE_FILE_TYPES;
     request.filters = ParseFilters(LoadLangText(filter));
     request.filterIndex = kind == FK_APPOINTMENTS ? 1 : 2;
     request.initialDirectory = platform::ProgramDirectory();
@@ -231,7 +219,7 @@ bool ClsDateien::OpenDialog(bool dBase) {
     const int found = FileKind(choice->path);
     if (found < 0) {
         // Refused here, before the command closes the current file for it.
-        Box(IDS_UNKNOWN_FORMAT, IDS_OPEN_CAPTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+        Box(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
         return false;
     }
     // The kind found decides which store the file goes into, also when it was not stored by its name.
@@ -310,7 +298,7 @@ bool ClsDateien::StoreOfKindEmpty() const {
 bool ClsDateien::OpenFiles(int mode, bool create, bool dBase, bool takeChosen) {
     if (dBase) {
         if (mode == FM_SAVE && StoreOfKindEmpty()) {
-            Box(kind == FK_APPOINTMENTS ? IDS_NOTHING_TO_SAVE_APPOINTMENTS : IDS_NOTHING_TO_SAVE_ADDRESSES,
+            Box(kind == FK_APPOINTMENTS ? IDS_NO_APPOINTMENTS_TO_SAVE : IDS_NO_ADDRESSES_TO_SAVE,
                 IDS_SAVE_CAPTION, platform::MB_ICONEXCLAMATION);
             return false;
         }

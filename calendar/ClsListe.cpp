@@ -8,6 +8,7 @@
 #include "calendar/Optionen.h"
 #include "calendar/SeriesIds.h"
 #include "calendar/TextFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -21,12 +22,6 @@ namespace {
 
 constexpr int kInitialCapacity = 63;
 constexpr int kGrowth = 50;
-
-constexpr unsigned IDS_NO_MEMORY = 1106;
-constexpr unsigned IDS_ATTENTION = 1104;
-constexpr unsigned IDS_WARNING = 1112;
-constexpr unsigned IDS_OVERLAP = 1182;
-constexpr unsigned IDS_OVERLAP_END = 1183;
 
 void ShowNoMemory() {
     const char* text = LoadLangText(IDS_NO_MEMORY);
@@ -93,7 +88,7 @@ bool AskOverlapAccepted(const TerminSatz& o) {
     text += FormatText(
         LoadLangText(IDS_OVERLAP_END),
         {std::string_view(o.shortDescription, strnlen(o.shortDescription, kShortDescriptionSize))});
-    const char* caption = LoadLangText(IDS_WARNING);
+    const char* caption = LoadLangText(IDS_WARNING_CAPTION);
     return platform::ShowMessageBox(platform::kNoWindow, text, caption,
                                     platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION |
                                         platform::MB_YESNO) == platform::IDYES;

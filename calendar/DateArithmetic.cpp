@@ -2,6 +2,7 @@
 
 #include "calendar/Benutzer.h"
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr unsigned kMonthNameBase = 1245;
-constexpr unsigned kBadDateText = 1113;
 
 constexpr std::int16_t kMonthLengths[2][13] = {
     {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
@@ -231,7 +231,7 @@ Datum ParseDate(std::string_view text, char separator, bool report) {
         return *date;
     }
     if (report) {
-        ShowErrorText(kBadDateText);
+        ShowErrorText(IDS_BAD_DATE);
     }
     return Datum{-1, 0, 0};
 }

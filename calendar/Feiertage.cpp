@@ -5,6 +5,7 @@
 #include "calendar/FeiertagDatei.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "language/ResourceIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +15,6 @@ FeiertagTabelleTyp FeiertagTabelle{};
 
 namespace {
 
-constexpr unsigned IDS_BUSSTAG_SHORT = 31044;
-constexpr unsigned IDS_BUSSTAG_LONG = 31045;
 constexpr int kBusstagNameSize = 20;
 constexpr int kMonday = 1;
 constexpr int kNoYear = -1;

@@ -1,12 +1,11 @@
 #include "calendar/LangText.h"
 
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 platform::Module* LangInstance = nullptr;
 
 namespace {
-
-constexpr unsigned kErrorCaption = 1134;
 
 char textBuffers[2][LANG_TEXT_SIZE];
 // The first text goes into the second buffer.
@@ -26,7 +25,7 @@ char* LoadLangText(unsigned number) {
 
 void ShowErrorText(unsigned number) {
     const char* text = LoadLangText(number);
-    const char* caption = LoadLangText(kErrorCaption);
+    const char* caption = LoadLangText(IDS_ERROR_CAPTION);
     platform::ShowMessageBox(platform::kNoWindow, text, caption,
                              platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
 }

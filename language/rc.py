@@ -203,11 +203,43 @@ class Resources:
         return struct.pack("<4sIII", MAGIC, VERSION, len(items), total) + directory + names + data
 
 
-def compile_strings(path, resources):
+def symbol_of(line, token, what):
+    """A name for the generated header: letters, digits and underscores, starting with a letter."""
+    if isinstance(token, Text) or not token[:1].isalpha() or not token.replace("_", "").isalnum():
+        line.fail(f"bad {what} name {token!r}")
+    return token
+
+
+class Names:
+    """The names given to texts, dialogs and controls, for the header of ids."""
+
+    def __init__(self):
+        self.texts = {}
+        self.dialogs = []
+
+    def add_text(self, line, name, text_id):
+        if name in self.texts:
+            line.fail(f"text name {name} given twice")
+        self.texts[name] = text_id
+
+    def add_dialog(self, line, name, dialog_id, controls):
+        if any(name == other for other, _, _ in self.dialogs):
+            line.fail(f"dialog name {name} given twice")
+        self.dialogs.append((name, dialog_id, controls))
+
+
+def compile_strings(path, resources, names):
     for line in read_lines(path):
-        expect_count(line, 2)
+        if len(line.tokens) == 3:
+            name = symbol_of(line, line.tokens[1], "text").upper()
+            text_index = 2
+        else:
+            expect_count(line, 2)
+            name, text_index = None, 1
         text_id = number(line, line.tokens[0], 1, 65535, "text id")
-        resources.add(line, TYPE_STRING, text_id, ansi(line, text_at(line, 1)))
+        resources.add(line, TYPE_STRING, text_id, ansi(line, text_at(line, text_index)))
+        if name is not None:
+            names.add_text(line, name, text_id)
 
 
 def menu_record(kind, item_id=0, text=b""):
@@ -296,6 +328,7 @@ def compile_icon(path, resources):
 class DialogHeader:
     def __init__(self):
         self.id = None
+        self.name = None
         self.caption = b""
         self.points, self.face = 0, b""
         self.size = None
@@ -305,7 +338,7 @@ class DialogHeader:
 def compile_dialog_header(lines, path):
     header = DialogHeader()
     handlers = {
-        "dialog": lambda line: setattr(header, "id", dialog_id(line)),
+        "dialog": lambda line: dialog_id(line, header),
         "caption": lambda line: setattr(header, "caption", single_text(line)),
         "font": lambda line: dialog_font(line, header),
         "size": lambda line: setattr(header, "size", dialog_size(line)),
@@ -324,9 +357,12 @@ def compile_dialog_header(lines, path):
     raise ScriptError(f"{path}: CONTROLS missing")
 
 
-def dialog_id(line):
-    expect_count(line, 2)
-    return number(line, line.tokens[1], 1, 65535, "dialog id")
+def dialog_id(line, header):
+    if len(line.tokens) == 3:
+        header.name = symbol_of(line, line.tokens[2], "dialog").upper()
+    else:
+        expect_count(line, 2)
+    header.id = number(line, line.tokens[1], 1, 65535, "dialog id")
 
 
 def single_text(line):
@@ -357,7 +393,7 @@ def dialog_style(line):
     return style
 
 
-def compile_control(line, size, used_ids):
+def compile_control(line, size, used_ids, control_names):
     if len(line.tokens) < 7:
         line.fail("kind, id, x, y, width, height and text expected")
     kind = line.word(0)
@@ -372,13 +408,20 @@ def compile_control(line, size, used_ids):
     if x + w > size[0] or y + h > size[1]:
         line.fail(f"control {x} {y} {w} {h} lies outside the dialog of {size[0]} x {size[1]}")
     text = ansi(line, text_at(line, 6))
-    style, limit = control_styles(line, kind)
+    style, limit, name = control_styles(line, kind)
+    if name is not None:
+        if control_id == -1:
+            line.fail("a control of id -1 cannot be named")
+        if name in control_names:
+            line.fail(f"control name {name} given twice")
+        control_names[name] = control_id
     return struct.pack("<HhHHHHIHB", KINDS.index(kind), control_id, x, y, w, h, style, limit, len(text)) + text
 
 
 def control_styles(line, kind):
     style = STYLE_BITS["tabstop"] if kind in TABSTOP_KINDS else 0
     limit = 0
+    name = None
     for token in line.tokens[7:]:
         word = token.lower() if not isinstance(token, Text) else None
         if word is None:
@@ -387,6 +430,8 @@ def control_styles(line, kind):
             if kind not in ("edit", "dropdown"):
                 line.fail(f"limit= does not apply to {kind}")
             limit = number(line, word[len("limit="):], 1, 65535, "edit limit")
+        elif word.startswith("name="):
+            name = symbol_of(line, token[len("name="):], "control")
         elif word == "notabstop":
             style &= ~STYLE_BITS["tabstop"]
         elif word in STYLE_BITS:
@@ -396,18 +441,19 @@ def control_styles(line, kind):
             style |= STYLE_BITS[word]
         else:
             line.fail(f"unknown control style {token!r}")
-    return style, limit
+    return style, limit, name
 
 
-def compile_dialog(path, resources):
+def compile_dialog(path, resources, names):
     lines = read_lines(path)
     header, i = compile_dialog_header(lines, path)
     if path.stem != str(header.id):
         lines[0].fail(f"dialog {header.id} must be in the file {header.id}.dlg")
     controls = []
     used_ids = set()
+    control_names = {}
     while i < len(lines) and lines[i].word(0) != "end":
-        controls.append(compile_control(lines[i], header.size, used_ids))
+        controls.append(compile_control(lines[i], header.size, used_ids, control_names))
         i += 1
     if i != len(lines) - 1:
         raise ScriptError(f"{path}: END must close the controls and end the file")
@@ -415,12 +461,16 @@ def compile_dialog(path, resources):
     data += header.face + struct.pack("<B", len(header.caption)) + header.caption
     data += struct.pack("<H", len(controls)) + b"".join(controls)
     resources.add(lines[0], TYPE_DIALOG, header.id, data)
+    if header.name is not None:
+        names.add_dialog(lines[0], header.name, header.id, control_names)
+    elif control_names:
+        lines[0].fail("named controls need a named dialog")
 
 
 def compile_folder(folder):
-    resources = Resources()
+    resources, names = Resources(), Names()
     if (folder / "strings.txt").exists():
-        compile_strings(folder / "strings.txt", resources)
+        compile_strings(folder / "strings.txt", resources, names)
     if (folder / "menu.txt").exists():
         compile_menus(folder / "menu.txt", resources)
     for path in sorted((folder / "cursors").glob("*.txt")):
@@ -428,8 +478,8 @@ def compile_folder(folder):
     for path in sorted((folder / "icons").glob("*.txt")):
         compile_icon(path, resources)
     for path in sorted((folder / "dialogs").glob("*.dlg")):
-        compile_dialog(path, resources)
-    return resources.blob()
+        compile_dialog(path, resources, names)
+    return resources.blob(), names
 
 
 def elf_note(blob):
@@ -452,18 +502,46 @@ def cpp_source(note):
     )
 
 
+def camel_case(upper_name):
+    return "".join(part.capitalize() for part in upper_name.split("_"))
+
+
+def ids_header(names):
+    out = [
+        "// Generated by language/rc.py from the resource scripts; do not edit.",
+        "// The named texts (IDS_), dialog templates (IDD_) and, per dialog, its named controls.",
+        "#pragma once",
+        "",
+    ]
+    out += [f"inline constexpr unsigned IDS_{name} = {text_id};" for name, text_id in sorted(names.texts.items(), key=lambda e: e[1])]
+    for name, dialog_id, controls in sorted(names.dialogs):
+        out += ["", f"inline constexpr unsigned IDD_{name} = {dialog_id};"]
+        if controls:
+            out.append(f"namespace idc::{camel_case(name)} {{")
+            out += [f"inline constexpr int k{control} = {control_id};" for control, control_id in controls.items()]
+            out.append("}")
+    return "\n".join(out) + "\n"
+
+
+def write_if_changed(path, content):
+    if not path.exists() or path.read_text() != content:
+        path.write_text(content)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder", type=pathlib.Path, help="folder of the resource scripts")
     parser.add_argument("output", type=pathlib.Path, help="C++ source to write")
+    parser.add_argument("--ids", type=pathlib.Path, help="C++ header of the named ids to write")
     args = parser.parse_args()
     try:
-        source = cpp_source(elf_note(compile_folder(args.folder)))
+        blob, names = compile_folder(args.folder)
     except ScriptError as error:
         print(f"error: {error}", file=sys.stderr)
         return 1
-    if not args.output.exists() or args.output.read_text() != source:
-        args.output.write_text(source)
+    write_if_changed(args.output, cpp_source(elf_note(blob)))
+    if args.ids is not None:
+        write_if_changed(args.ids, ids_header(names))
     return 0
 
 

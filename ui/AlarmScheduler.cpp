@@ -1,4 +1,5 @@
 #include "ui/AlarmScheduler.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/ClsListe.h"
 #include "calendar/CurrentDate.h"
@@ -212,12 +213,13 @@ bool AlarmScheduler::RunPopup(bool& doneOrMoved) {
 
 void AlarmScheduler::ComposeNextAlarmLine(const std::string& description) {
     if (nextAlarm_.year >= kNoAlarmYear) {
-        nextAlarmLine_ = LoadLangText(1115);
+        nextAlarmLine_ = LoadLangText(IDS_NO_NEXT_ALARM);
         return;
     }
-    nextAlarmLine_ = FormatText(LoadLangText(1114), {long{nextAlarm_.hour}, long{nextAlarm_.minute},
-                                                     long{nextAlarm_.day}, long{nextAlarm_.month},
-                                                     long{nextAlarm_.year}, std::string_view(description)});
+    nextAlarmLine_ =
+        FormatText(LoadLangText(IDS_NEXT_ALARM),
+                   {long{nextAlarm_.hour}, long{nextAlarm_.minute}, long{nextAlarm_.day},
+                    long{nextAlarm_.month}, long{nextAlarm_.year}, std::string_view(description)});
 }
 
 void AlarmScheduler::PlayDueSound() {

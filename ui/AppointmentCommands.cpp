@@ -1,4 +1,6 @@
 #include "ui/AppointmentCommands.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/FrameLink.h"
@@ -16,8 +18,6 @@
 
 namespace {
 
-constexpr unsigned kTextUndoOver = 1123;
-
 enum class Outcome { Unchanged, ChangedReminder };
 
 Outcome ToggleDone(ClsMainWindow& view, TerminSatz& record) {
@@ -27,7 +27,7 @@ Outcome ToggleDone(ClsMainWindow& view, TerminSatz& record) {
         std::memcpy(record.doneByCode, CurrentUser.userCode, kUserCodeSize);
         return Outcome::ChangedReminder;
     case CS_OVER:
-        if (platform::ShowMessageBox(view.Handle(), LoadLangText(kTextUndoOver), "Kalvento",
+        if (platform::ShowMessageBox(view.Handle(), LoadLangText(IDS_UNDO_DONE_OVER), kProductCaption,
                                      platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION) !=
             platform::IDOK) {
             return Outcome::Unchanged;

@@ -3,6 +3,7 @@
 #include "calendar/DateArithmetic.h"
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
 #include "ui/ClsMainWindow.h"
@@ -20,8 +21,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr unsigned IDS_ATTENTION = 1104;
-constexpr unsigned IDS_SERIES_NOT_EDITABLE = 1105;
 constexpr unsigned IDC_DRAG_MOVE = 4226;
 constexpr unsigned IDC_DRAG_COPY = 4227;
 constexpr int kEditorHeight = 24;

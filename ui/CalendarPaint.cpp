@@ -3,6 +3,7 @@
 #include "calendar/DateArithmetic.h"
 #include "calendar/Feiertage.h"
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "ui/ClsMainWindow.h"
 #include "ui/GdiScope.h"
 #include "ui/PainterText.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr Color kBlack = platform::Rgb(0, 0, 0);
 constexpr Color kWhite = platform::Rgb(255, 255, 255);
-constexpr unsigned IDS_WEEKDAY_SHORT = 1201;
-constexpr unsigned IDS_SUNDAY_SHORT = 1207;
 
 Color Item(int index) {
     return FarbTabelle[static_cast<std::size_t>(index)].colour;
@@ -85,7 +84,7 @@ private:
 unsigned WeekdayText(int n) {
     const int monday = Optionen.FirstDayOfWeek == 7 ? 2 : 1;
     const int index = (n - monday + 7) % 7;
-    return index == 6 ? IDS_SUNDAY_SHORT : IDS_WEEKDAY_SHORT + static_cast<unsigned>(index);
+    return index == 6 ? IDS_SUNDAY_SHORT : IDS_MONDAY_SHORT + static_cast<unsigned>(index);
 }
 
 } // namespace

@@ -1,16 +1,16 @@
 #include "ui/ClsAboutDlg.h"
 
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 #include "platform/Charset.h"
 #include "ui/StartupGlobals.h"
 
 namespace {
 
-constexpr unsigned kCaptionText = 1998;
 constexpr char kBuiltInCaption[] = "Info über %s";
 constexpr std::size_t kNameChars = 19;
 constexpr std::size_t kVersionChars = 39;
 constexpr std::size_t kShortestPointedText = 12; // "1234 KB frei" and longer get the point
-constexpr char kProgramName[] = "Kalvento";
 constexpr char kVersionLine[] = "Version 6.0.9 /16";
 
 const platform::SystemFigures* testFigures = nullptr;
@@ -51,7 +51,7 @@ void ClsAboutDlg::SetFiguresForTests(const platform::SystemFigures* figures) {
 
 void ClsAboutDlg::SetupWindow() {
     Dialog::SetupWindow();
-    std::string format = module_.LoadString(kCaptionText);
+    std::string format = module_.LoadString(IDS_ABOUT_CAPTION);
     if (format.empty()) {
         format = platform::Utf8ToCp1252(kBuiltInCaption);
     }
@@ -84,6 +84,6 @@ void RunAboutBox(platform::Window* frame) {
         return;
     }
     aboutBoxOpen = true;
-    ClsAboutDlg(frame, IDD_ABOUT, kProgramName, kVersionLine, *LangModule).Execute();
+    ClsAboutDlg(frame, IDD_ABOUT, kProductCaption, kVersionLine, *LangModule).Execute();
     aboutBoxOpen = false;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 #include "platform/SystemInfo.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-constexpr unsigned IDD_ABOUT = 4269;
 
 // The information box: the program's icon, name and version, and four lines about the running system.
 class ClsAboutDlg : public platform::Dialog {

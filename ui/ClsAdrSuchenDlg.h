@@ -1,10 +1,9 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 #include <cstdint>
-
-constexpr unsigned IDD_ADDRESS_SEARCH = 3253;
 
 // Asks for the text of an address search and where it starts. It ends with 1 after "Suchen", having
 // written the text and both choices into the caller's fields, and with 2 on Cancel.

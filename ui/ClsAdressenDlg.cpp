@@ -1,4 +1,6 @@
 #include "ui/ClsAdressenDlg.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/DateArithmetic.h"
@@ -21,13 +23,7 @@
 namespace {
 
 constexpr unsigned kHelpContext = 3606;
-constexpr unsigned kListFullText = 1172;
-constexpr unsigned kLinkGoneText = 1173;
 constexpr unsigned kRemoveQuestion = 1170;
-constexpr unsigned kRemoveCaption = 1171;
-constexpr unsigned kNotFoundText = 1151;
-constexpr unsigned kSearchCaption = 1121;
-constexpr char kProgramCaption[] = "Kalvento";
 constexpr char kAddressSection[] = "Software\\kvr\\Kalvento\\Address";
 constexpr int kGroupNameSize = 10;
 constexpr int kDateChars = 11;
@@ -149,7 +145,7 @@ bool ClsAdressenDlg::ShowList(int id) {
         }
         const int index = AddString(kCombo, ClsAdrListe::Summary(record, false));
         if (index < 0) {
-            platform::ShowMessageBox(Handle(), LoadLangText(kListFullText), kProgramCaption,
+            platform::ShowMessageBox(Handle(), LoadLangText(IDS_TOO_MANY_ADDRESSES_SHOWN), kProductCaption,
                                      platform::MB_ICONWARNING);
             break;
         }
@@ -183,7 +179,7 @@ const AdressSatz* ClsAdressenDlg::SelectedRecord() const {
 void ClsAdressenDlg::ShowRecord(int id) {
     const AdressSatz* record = FindById(id);
     if (record == nullptr && id != 0 && id != kNoLink) {
-        platform::ShowMessageBox(Handle(), LoadLangText(kLinkGoneText), kProgramCaption,
+        platform::ShowMessageBox(Handle(), LoadLangText(IDS_LINKED_ADDRESS_GONE), kProductCaption,
                                  platform::MB_ICONWARNING);
         return;
     }
@@ -325,7 +321,7 @@ void ClsAdressenDlg::Remove() {
         question.replace(at, 2, FieldText(record->Name1));
     }
     bool removed = false;
-    if (platform::ShowMessageBox(Handle(), question, LoadLangText(kRemoveCaption),
+    if (platform::ShowMessageBox(Handle(), question, LoadLangText(IDS_REMOVE_RECORD_CAPTION),
                                  platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES &&
         ParentAllowsRemoval(id)) {
         // Found again by id: the boxes and the parent may have changed the store meanwhile.
@@ -399,7 +395,7 @@ void ClsAdressenDlg::CmSearch() {
         ShowFound(*found);
         return;
     }
-    platform::ShowMessageBox(Handle(), LoadLangText(kNotFoundText), LoadLangText(kSearchCaption),
+    platform::ShowMessageBox(Handle(), LoadLangText(IDS_SEARCH_NOT_FOUND), LoadLangText(IDS_SEARCH_CAPTION),
                              platform::MB_ICONWARNING);
 }
 

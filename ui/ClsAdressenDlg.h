@@ -2,6 +2,7 @@
 
 #include "calendar/AdressSatz.h"
 #include "calendar/ClsAdrListe.h"
+#include "language/ResourceIds.h"
 #include "ui/ClsCheckBox.h"
 #include "ui/ClsListEditDlg.h"
 
@@ -9,9 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-constexpr unsigned IDD_ADDRESSES_LARGE = 4563;
-constexpr unsigned IDD_ADDRESSES = 4564;
 
 // The postal block of an address for the clipboard: firm lines, salutation and name, street and town.
 std::string PostalBlock(const AdressSatz& record, std::string_view lineBreak);

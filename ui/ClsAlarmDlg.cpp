@@ -1,4 +1,5 @@
 #include "ui/ClsAlarmDlg.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr unsigned kSoundFilesText = 1298;
 constexpr int kMaxPath = kWavFileSize - 1;
 
 std::string_view StoredFile(const char (&file)[kWavFileSize]) {
@@ -49,7 +49,7 @@ void ClsAlarmDlg::SetupWindow() {
 
 void ClsAlarmDlg::CmBrowse(int priority) {
     platform::FileDialogSetup setup;
-    setup.types = FileTypeList(LoadLangText(kSoundFilesText));
+    setup.types = FileTypeList(LoadLangText(IDS_SOUND_FILE_TYPES));
     setup.initialDirectory = platform::WindowsDirectory();
     const std::optional<platform::FileDialogAnswer> answer = platform::RunOpenFileDialog(setup);
     if (!answer) {

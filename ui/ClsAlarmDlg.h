@@ -1,9 +1,8 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 #include "ui/Options.h"
-
-constexpr unsigned IDD_ALARM = 5328;
 
 // Per priority: whether a reminder sounds and which WAV file it plays. A browsed file takes effect at once;
 // switches and typed names only with OK.

@@ -1,4 +1,5 @@
 #include "ui/ClsAlteEntfDlg.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/ClsListe.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-constexpr unsigned kTextWrongFrom = 1145;
-constexpr unsigned kTextCaption = 1146;
-constexpr unsigned kTextWrongTo = 1147;
-constexpr unsigned kTextWrongRange = 1148;
-constexpr unsigned kTextRangeCaption = 1149;
-constexpr unsigned kTextQuestion = 1150;
-constexpr unsigned kTextNoAppointments = 1119;
-constexpr unsigned kTextCommandCaption = 1120;
 constexpr int kMaxFieldLength = 14;
 
 // Three numbers split at the separator, each within 0 to 9999; nothing for anything else.
@@ -52,7 +45,7 @@ std::string Numbered(const DatumZeit& day) {
 
 // The question with both days put in place of its placeholders; the text is never used as a format.
 std::string QuestionText(const DatumZeit& from, const DatumZeit& to) {
-    std::string text = LoadLangText(kTextQuestion);
+    std::string text = LoadLangText(IDS_DELETE_RANGE_QUESTION);
     for (const DatumZeit& day : {from, to}) {
         const std::size_t place = text.find("%2d.%02d.%04d");
         if (place == std::string::npos) {
@@ -114,7 +107,8 @@ void ClsAlteEntfDlg::SetupWindow() {
 std::optional<DatumZeit> ClsAlteEntfDlg::ReadDay(int id, unsigned wrongText, int hour, int minute) {
     const auto numbers = ThreeNumbers(GetItemText(id, kMaxFieldLength), CurrentUser.dateSeparator);
     if (!numbers) {
-        platform::ShowMessageBox(Handle(), LoadLangText(wrongText), std::string(LoadLangText(kTextCaption)),
+        platform::ShowMessageBox(Handle(), LoadLangText(wrongText),
+                                 std::string(LoadLangText(IDS_DELETE_OLD_CAPTION)),
                                  platform::MB_ICONEXCLAMATION);
         return std::nullopt;
     }
@@ -126,22 +120,23 @@ std::optional<DatumZeit> ClsAlteEntfDlg::ReadDay(int id, unsigned wrongText, int
 }
 
 bool ClsAlteEntfDlg::Confirmed(const DatumZeit& from, const DatumZeit& to) {
-    return platform::ShowMessageBox(Handle(), QuestionText(from, to), std::string(LoadLangText(kTextCaption)),
+    return platform::ShowMessageBox(Handle(), QuestionText(from, to),
+                                    std::string(LoadLangText(IDS_DELETE_OLD_CAPTION)),
                                     platform::MB_YESNO | platform::MB_ICONEXCLAMATION) == platform::IDYES;
 }
 
 void ClsAlteEntfDlg::CmOk() {
-    const std::optional<DatumZeit> from = ReadDay(kFromEdit, kTextWrongFrom, 0, 0);
+    const std::optional<DatumZeit> from = ReadDay(kFromEdit, IDS_WRONG_FROM_DATE, 0, 0);
     if (!from) {
         return;
     }
-    const std::optional<DatumZeit> to = ReadDay(kToEdit, kTextWrongTo, 23, 59);
+    const std::optional<DatumZeit> to = ReadDay(kToEdit, IDS_WRONG_TO_DATE, 23, 59);
     if (!to) {
         return;
     }
     if (CompareDateTime(*to, *from) < 0) {
-        platform::ShowMessageBox(platform::kNoWindow, LoadLangText(kTextWrongRange),
-                                 std::string(LoadLangText(kTextRangeCaption)),
+        platform::ShowMessageBox(platform::kNoWindow, LoadLangText(IDS_WRONG_RANGE),
+                                 std::string(LoadLangText(IDS_DELETE_RANGE_CAPTION)),
                                  platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
         return;
     }
@@ -156,8 +151,8 @@ void ClsAlteEntfDlg::CmOk() {
 void RunDeleteOldCommand(platform::Window* frame) {
     if (TerminListe.Count() < 1) {
         platform::ShowMessageBox(frame != nullptr ? frame->Handle() : platform::kNoWindow,
-                                 LoadLangText(kTextNoAppointments),
-                                 std::string(LoadLangText(kTextCommandCaption)),
+                                 LoadLangText(IDS_NO_APPOINTMENTS),
+                                 std::string(LoadLangText(IDS_DELETE_OLD_COMMAND_CAPTION)),
                                  platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
         return;
     }

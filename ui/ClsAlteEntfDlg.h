@@ -1,12 +1,11 @@
 #pragma once
 
 #include "calendar/DatumZeit.h"
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 #include <optional>
 #include <string_view>
-
-constexpr unsigned IDD_DELETE_OLD = 4234;
 
 // Deletes every appointment of a date range after a question; a yearly series whose head goes on from
 // its next occurrence. Ends with 2, whether anything was deleted or not.

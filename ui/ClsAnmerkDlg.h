@@ -1,9 +1,8 @@
 #pragma once
 
 #include "calendar/TerminSatz.h"
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
-
-constexpr unsigned IDD_NOTES = 3624;
 
 // Edits the notes of one appointment of the store. OK stores them and ends with 1; Cancel ends with 2 and
 // changes nothing.

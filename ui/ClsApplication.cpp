@@ -1,4 +1,6 @@
 #include "ui/ClsApplication.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/CommandIds.h"
@@ -56,7 +58,7 @@ constexpr int kToolBarFontPoints = 10;
 constexpr int kClockCharacters = 20;
 
 void CopyNoTimeText() {
-    const char* text = LoadLangText(1402);
+    const char* text = LoadLangText(IDS_NOT_GIVEN);
     const std::size_t length = std::min(std::strlen(text), sizeof CurrentUser.noTimeText - 1);
     std::memcpy(CurrentUser.noTimeText, text, length);
     CurrentUser.noTimeText[length] = '\0';
@@ -64,7 +66,7 @@ void CopyNoTimeText() {
 
 } // namespace
 
-ClsApplication::ClsApplication(FrameDataFiles& files) : Application("Kalvento"), files_(files) {}
+ClsApplication::ClsApplication(FrameDataFiles& files) : Application(kProductCaption), files_(files) {}
 
 ClsApplication::~ClsApplication() {
     // The frame goes first: its destructor writes the position, and the view is its client.

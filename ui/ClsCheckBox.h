@@ -1,8 +1,7 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
-
-constexpr unsigned IDD_MINI_EDIT = 6254;
 
 // A check box of a dialog template whose name the user edits in place: a right click opens ClsMiniEdit at
 // the mouse. Category boxes (ids 10 to 25) name the categories, the others the address groups.

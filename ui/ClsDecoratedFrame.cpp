@@ -1,4 +1,6 @@
 #include "ui/ClsDecoratedFrame.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 #include "ui/ClsAlarmDlg.h"
 
 #include "calendar/Benutzer.h"
@@ -32,7 +34,6 @@
 namespace {
 
 constexpr char kIniFile[] = "KALVENTO.INI";
-constexpr char kCaption[] = "Kalvento";
 constexpr unsigned kQuestion = platform::MB_YESNOCANCEL | platform::MB_ICONEXCLAMATION;
 
 // Positions beyond any screen are cut here; the layer then moves the window onto a screen.
@@ -160,7 +161,7 @@ void ClsDecoratedFrame::SetupWindow() {
     SetHintModule(LangModule);
     LoadAlarmSounds(Sounds);
     if (!SetTimer(kFrameTimerId, 1000)) {
-        platform::ShowMessageBox(Handle(), LoadLangText(1102), kCaption,
+        platform::ShowMessageBox(Handle(), LoadLangText(IDS_NO_ALARMS_SET), kProductCaption,
                                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
     if (Optionen.ShowMenu) {
@@ -201,7 +202,7 @@ void ClsDecoratedFrame::SaveOptions() {
 }
 
 int ClsDecoratedFrame::Ask(unsigned textNumber, unsigned style) {
-    return platform::ShowMessageBox(Handle(), LoadLangText(textNumber), kCaption, style);
+    return platform::ShowMessageBox(Handle(), LoadLangText(textNumber), kProductCaption, style);
 }
 
 bool ClsDecoratedFrame::IsSettled(FrameDataFiles::Kind kind) {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "calendar/TerminSatz.h"
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 #include <string>
-
-constexpr unsigned IDD_DELETE_SERIES = 3634;
 
 // Deletes the store's current appointment together with the later repetitions of its series that the
 // user puts in the delete list. Repetitions of a yearly series without end cannot be kept. Results: 1

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 class ClsMainWindow;
-
-constexpr unsigned IDD_GOTO = 1838;
 
 // The prompt for any date from 1800 to 3999. OK with a good date moves the calendar window there and
 // ends the dialog; a wrong date is reported and the dialog stays open.

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 #include "ui/ClsCheckBox.h"
 
 #include <memory>
 #include <vector>
-
-constexpr unsigned IDD_LAYER = 8362;
 
 // Which of the sixteen appointment categories the calendar shows. The mask lives for one run only; a right
 // click on a box renames its category.

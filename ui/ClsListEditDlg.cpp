@@ -1,6 +1,7 @@
 #include "ui/ClsListEditDlg.h"
 
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -83,7 +84,8 @@ bool ClsListEditDlg::CanClose() {
     if (!changed_) {
         return true;
     }
-    return platform::ShowMessageBox(Handle(), LoadLangText(kUnsavedText), LoadLangText(kWarningCaption),
+    return platform::ShowMessageBox(Handle(), LoadLangText(IDS_UNSAVED_CHANGES),
+                                    LoadLangText(IDS_WARNING_CAPTION),
                                     platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES;
 }
 

@@ -18,8 +18,6 @@ public:
     static constexpr int kHelp = 119;
     static constexpr int kList = 120;
     static constexpr int kCombo = 140;
-    static constexpr unsigned kUnsavedText = 1152;
-    static constexpr unsigned kWarningCaption = 1112;
 
     ClsListEditDlg(platform::Window* parent, const platform::Module& module, unsigned templateId);
     ~ClsListEditDlg() override;

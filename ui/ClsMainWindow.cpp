@@ -1,4 +1,5 @@
 #include "ui/ClsMainWindow.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/CommandIds.h"
@@ -23,10 +24,6 @@ platform::WindowHandle ViewHwnd = platform::kNoWindow;
 std::int16_t CellFontHeight = 0;
 
 namespace {
-
-constexpr unsigned IDS_HOLIDAY_FILE_MISSING = 1185;
-constexpr unsigned IDS_TO = 1258;
-constexpr unsigned IDS_WEEK_ABBREVIATION = 1810;
 
 std::string SettingsPath(const char* section) {
     return std::string(SETTINGS_ROOT) + section;

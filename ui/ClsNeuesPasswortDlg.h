@@ -1,8 +1,7 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
-
-constexpr unsigned IDD_NEW_PASSWORD = 2359;
 
 // Sets, changes or removes the password of the appointment file, the address file or both. The password
 // reaches a file at its next save; until then the file counts as changed. Two empty entries remove it.

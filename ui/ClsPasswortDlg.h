@@ -1,9 +1,8 @@
 #pragma once
 
 #include "calendar/FileScramble.h"
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
-
-constexpr unsigned IDD_PASSWORD = 2358;
 
 // The prompt for the password of a protected file. Running it gives 1 when the typed text equals the
 // file's password (letter case counts) and 0 otherwise; Escape counts as a wrong answer, and there is no

@@ -1,4 +1,5 @@
 #include "ui/ClsSchriftHoeheDlg.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
@@ -16,12 +17,11 @@ namespace {
 constexpr int kMaxFieldLength = 19;
 constexpr int kLowest = 6;
 constexpr int kHighest = 24;
-constexpr unsigned kCaption = 1167;
 constexpr unsigned kErrorStyle = platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL;
 
 void ShowHeightError(unsigned textNumber) {
-    platform::ShowMessageBox(platform::kNoWindow, LoadLangText(textNumber), LoadLangText(kCaption),
-                             kErrorStyle);
+    platform::ShowMessageBox(platform::kNoWindow, LoadLangText(textNumber),
+                             LoadLangText(IDS_FONT_HEIGHT_CAPTION), kErrorStyle);
 }
 
 } // namespace

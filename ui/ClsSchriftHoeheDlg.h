@@ -1,11 +1,10 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 #include <optional>
 #include <string_view>
-
-constexpr unsigned IDD_SCHRIFTHOEHE = 5473;
 
 // The lower and upper bound of the calendar cells' font height, beside the height of the last paint.
 class ClsSchriftHoeheDlg : public platform::Dialog {

@@ -1,4 +1,5 @@
 #include "ui/ClsTagesDlg.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
@@ -20,7 +21,6 @@ constexpr int kSlots = 24;
 constexpr int kMaxStep = 30;
 constexpr int kNoon = 720;
 constexpr int kMidnight = 1440;
-constexpr unsigned kCaption = 1126;
 constexpr unsigned kErrorStyle = platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL;
 
 std::string ClockText(int minutes) {
@@ -92,7 +92,8 @@ bool ClsTagesDlg::Fails(bool checked, bool bad, unsigned textNumber) {
     if (!checked || !bad) {
         return false;
     }
-    platform::ShowMessageBox(Handle(), LoadLangText(textNumber), LoadLangText(kCaption), kErrorStyle);
+    platform::ShowMessageBox(Handle(), LoadLangText(textNumber), LoadLangText(IDS_DAY_VIEW_CAPTION),
+                             kErrorStyle);
     return true;
 }
 

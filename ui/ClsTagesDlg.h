@@ -1,10 +1,9 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 #include <string_view>
-
-constexpr unsigned IDD_TAGESANSICHT = 4252;
 
 // The day view's time grid: first slot and slot length of the morning and the afternoon column. Every
 // change of a field is stored at once, unchecked; OK checks the grid before it closes.

@@ -1,4 +1,6 @@
 #include "ui/ClsTerminDlg.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/ClsAdrListe.h"
@@ -117,12 +119,13 @@ std::string AutostartFile(std::string_view command) {
 
 bool Ask(unsigned text, const std::string& formatted = {}) {
     const std::string message = formatted.empty() ? std::string(LoadLangText(text)) : formatted;
-    return platform::ShowMessageBox(platform::kNoWindow, message, LoadLangText(1153),
+    return platform::ShowMessageBox(platform::kNoWindow, message, LoadLangText(IDS_EDIT_APPOINTMENTS_CAPTION),
                                     kFormError | platform::MB_YESNO) == platform::IDYES;
 }
 
 void ShowFormError(unsigned text) {
-    platform::ShowMessageBox(platform::kNoWindow, LoadLangText(text), LoadLangText(1153), kFormError);
+    platform::ShowMessageBox(platform::kNoWindow, LoadLangText(text),
+                             LoadLangText(IDS_EDIT_APPOINTMENTS_CAPTION), kFormError);
 }
 
 } // namespace
@@ -257,9 +260,11 @@ void ClsTerminDlg::ShowDate(const DatumZeit& date) {
     if (!oneDay_) {
         return;
     }
-    const std::string weekday = LoadLangText(1200 + DayOfWeek(date.year, date.month, date.day, 1));
+    const std::string weekday =
+        LoadLangText(IDS_MONDAY_SHORT - 1 + DayOfWeek(date.year, date.month, date.day, 1));
     const std::string shown = FormatDate(DayPadding::None, date.year, date.month, date.day);
-    SetCaption(FormatText(LoadLangText(1235), {std::string_view(weekday + " " + shown)}));
+    SetCaption(
+        FormatText(LoadLangText(IDS_EDIT_APPOINTMENTS_OF_DAY), {std::string_view(weekday + " " + shown)}));
     const bool wasFilling = filling_;
     filling_ = true;
     SetItemText(kDate, shown);
@@ -267,7 +272,7 @@ void ClsTerminDlg::ShowDate(const DatumZeit& date) {
 }
 
 std::string ClsTerminDlg::ListEntry(const TerminSatz& record) const {
-    const std::string none = LoadLangText(1402);
+    const std::string none = LoadLangText(IDS_NOT_GIVEN);
     const std::string start = FormatClock(record.start.hour, record.start.minute);
     if (oneDay_) {
         if ((record.flags & TF_NO_TIME) != 0) {
@@ -299,7 +304,8 @@ bool ClsTerminDlg::FillList(const DatumZeit& day) {
         }
         const int index = AddString(kList, ListEntry(buffer));
         if (index < 0) {
-            platform::ShowMessageBox(Handle(), LoadLangText(1154), "Kalvento", platform::MB_ICONEXCLAMATION);
+            platform::ShowMessageBox(Handle(), LoadLangText(IDS_TOO_MANY_APPOINTMENTS_SHOWN), kProductCaption,
+                                     platform::MB_ICONEXCLAMATION);
             break;
         }
         SetItemData(kList, index, found);
@@ -481,7 +487,8 @@ bool ClsTerminDlg::CanClose() {
     if (!formChanged_) {
         return true;
     }
-    return platform::ShowMessageBox(Handle(), LoadLangText(1152), LoadLangText(1153),
+    return platform::ShowMessageBox(Handle(), LoadLangText(IDS_UNSAVED_CHANGES),
+                                    LoadLangText(IDS_EDIT_APPOINTMENTS_CAPTION),
                                     platform::MB_YESNO | platform::MB_ICONEXCLAMATION) == platform::IDYES;
 }
 
@@ -662,7 +669,8 @@ bool ClsTerminDlg::CheckAutostart() {
         }
         return true;
     }
-    return Ask(1164, FormatText(LoadLangText(1164), {std::string_view(file)}));
+    return Ask(IDS_AUTOSTART_FILE_MISSING,
+               FormatText(LoadLangText(IDS_AUTOSTART_FILE_MISSING), {std::string_view(file)}));
 }
 
 void ClsTerminDlg::ReadChoices() {
@@ -704,7 +712,8 @@ int ClsTerminDlg::RepetitionCount() {
         return static_cast<int>(LeadingNumber(GetItemText(kCount, kFieldChars))) - 1;
     }
     if (GetCheck(kManualDone) == platform::BF_CHECKED) {
-        platform::ShowMessageBox(Handle(), LoadLangText(1155), LoadLangText(1159), kAddError);
+        platform::ShowMessageBox(Handle(), LoadLangText(IDS_ALWAYS_NEEDS_AUTOMATIC),
+                                 LoadLangText(IDS_ADD_ERROR_CAPTION), kAddError);
         return -1;
     }
     return Optionen.EverYear;
@@ -729,7 +738,8 @@ bool ClsTerminDlg::ReadStep(SeriesStep& step) {
         refusal = 1158;
     }
     if (refusal != 0) {
-        platform::ShowMessageBox(Handle(), LoadLangText(refusal), LoadLangText(1159), kAddError);
+        platform::ShowMessageBox(Handle(), LoadLangText(refusal), LoadLangText(IDS_ADD_ERROR_CAPTION),
+                                 kAddError);
         return false;
     }
     if (factor > 1) {

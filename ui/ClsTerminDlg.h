@@ -3,12 +3,11 @@
 #include "calendar/ClsListe.h"
 #include "calendar/DatumZeit.h"
 #include "calendar/TerminSatz.h"
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 #include "ui/TerminSerie.h"
 
 #include <string>
-
-constexpr unsigned IDD_TERMINE = 2838;
 
 // The appointment editor: lists the appointments (all of them, or those of one day), enters new ones with
 // their repetitions, changes and removes them. It works on TerminListe directly; its result is 1 when it

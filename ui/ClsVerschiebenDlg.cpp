@@ -1,4 +1,5 @@
 #include "ui/ClsVerschiebenDlg.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/DateArithmetic.h"
@@ -11,9 +12,6 @@
 
 namespace {
 
-constexpr unsigned kTextWrongDate = 1131;
-constexpr unsigned kTextMoveCaption = 1132;
-constexpr unsigned kTextWrongTime = 1162;
 constexpr int kMaxFieldLength = 19;
 constexpr int kMinutesPerHour = 60;
 
@@ -92,15 +90,15 @@ void ClsVerschiebenDlg::SetupWindow() {
 void ClsVerschiebenDlg::CmOk() {
     const Datum date = ParseDate(GetItemText(kDateEdit, kMaxFieldLength), CurrentUser.dateSeparator, false);
     if (date.year < 0) {
-        platform::ShowMessageBox(platform::kNoWindow, LoadLangText(kTextWrongDate),
-                                 std::string(LoadLangText(kTextMoveCaption)),
+        platform::ShowMessageBox(platform::kNoWindow, LoadLangText(IDS_WRONG_DATE),
+                                 std::string(LoadLangText(IDS_MOVE_CAPTION)),
                                  platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
         EndDialog(0);
         return;
     }
     const std::optional<TypedTime> time = ParseTypedTime(GetItemText(kTimeEdit, kMaxFieldLength));
     if (!time) {
-        ShowErrorText(kTextWrongTime);
+        ShowErrorText(IDS_WRONG_TIME);
         return;
     }
     const TerminSatz old = TerminListe.At(position_);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "calendar/ClsListe.h"
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 #include <optional>
 #include <string_view>
-
-constexpr unsigned IDD_MOVE = 8636;
 
 // Moves one appointment of the store to a new start, keeping its length, its lead time, its series and
 // its notes. Results: 1 moved, 0 a wrong date (reported; nothing changed), 2 cancelled. A wrong time is

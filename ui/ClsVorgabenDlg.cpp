@@ -1,4 +1,5 @@
 #include "ui/ClsVorgabenDlg.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
 #include "calendar/Settings.h"
@@ -14,9 +15,6 @@
 namespace {
 
 constexpr int kMaxName = 254;
-constexpr unsigned kFileTypesText = 1229;
-constexpr unsigned kNotFoundText = 1139;
-constexpr unsigned kCaption = 1166;
 constexpr const char* kKeys[] = {"DefaultFile", "AddressFile"};
 constexpr const char* kExtensions[] = {".kvt", ".kva"};
 
@@ -43,7 +41,7 @@ void ClsVorgabenDlg::SetupWindow() {
 
 void ClsVorgabenDlg::CmBrowse(int kind) {
     platform::FileDialogSetup setup;
-    setup.types = FileTypeList(LoadLangText(kFileTypesText));
+    setup.types = FileTypeList(LoadLangText(IDS_OWN_FILE_TYPES));
     setup.typeIndex = kind + 1;
     setup.initialDirectory = ProgramDir;
     if (const auto answer = platform::RunOpenFileDialog(setup)) {
@@ -61,9 +59,10 @@ std::optional<std::string> ClsVorgabenDlg::CheckedName(int kind) const {
     }
     // Names differing only in case are different files here.
     if (name != previous_[kind] && !platform::FileExists(name)) {
-        platform::ShowMessageBox(
-            platform::kNoWindow, FormatText(LoadLangText(kNotFoundText), {std::string_view(name)}),
-            LoadLangText(kCaption), platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        platform::ShowMessageBox(platform::kNoWindow,
+                                 FormatText(LoadLangText(IDS_FILE_NOT_FOUND), {std::string_view(name)}),
+                                 LoadLangText(IDS_DEFAULTS_CAPTION),
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return std::nullopt;
     }
     return name;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 #include <optional>
 #include <string>
-
-constexpr unsigned IDD_VORGABEN = 4923;
 
 // The appointment file and the address file that the program opens at its start, kept in the INI.
 class ClsVorgabenDlg : public platform::Dialog {

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
-
-constexpr unsigned IDD_VORGABEN_TERMINE = 2557;
 
 // Defaults of new appointments (done mode, carrying forward, reminder lead time) and the first day of the
 // week; in memory until the options are saved.

@@ -1,4 +1,5 @@
 #include "ui/ClsVorwarnDlg.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/CurrentDate.h"
@@ -88,13 +89,13 @@ std::string AutostartCommandOf(const TerminSatz& record) {
 std::string StartFailureText(int result, const std::string& command) {
     switch (result) {
     case platform::kProgramOutOfMemory:
-        return LoadLangText(1138);
+        return LoadLangText(IDS_TOO_LITTLE_MEMORY);
     case platform::kProgramFileNotFound:
-        return FormatText(LoadLangText(1139), {std::string_view(command)});
+        return FormatText(LoadLangText(IDS_FILE_NOT_FOUND), {std::string_view(command)});
     case platform::kProgramPathNotFound:
-        return LoadLangText(1140);
+        return LoadLangText(IDS_PATH_NOT_FOUND);
     default:
-        return FormatText(LoadLangText(1141), {long{result}});
+        return FormatText(LoadLangText(IDS_ERROR_NUMBER), {long{result}});
     }
 }
 
@@ -170,7 +171,8 @@ bool ClsVorwarnDlg::RunAutostart(TerminSatz& record) {
     const int result = platform::StartProgram(command);
     if (result < platform::kProgramStarted) {
         platform::ShowMessageBox(Handle(), StartFailureText(result, command),
-                                 FormatText(LoadLangText(1142), {std::string_view(command)}), kOwnedError);
+                                 FormatText(LoadLangText(IDS_AUTOSTART_ERROR), {std::string_view(command)}),
+                                 kOwnedError);
     }
     record.reminder.year = 0;
     record.flags = static_cast<std::uint16_t>((record.flags | TF_MANUAL_DONE | TF_DONE) & ~TF_AUTOSTART);
@@ -238,7 +240,8 @@ bool ClsVorwarnDlg::ReadDate(TerminSatz& copy) {
             return true;
         }
     }
-    platform::ShowMessageBox(platform::kNoWindow, LoadLangText(1131), LoadLangText(1132), kTaskError);
+    platform::ShowMessageBox(platform::kNoWindow, LoadLangText(IDS_WRONG_DATE),
+                             LoadLangText(IDS_MOVE_CAPTION), kTaskError);
     SetFocusItem(kDate);
     return false;
 }
@@ -248,7 +251,8 @@ bool ClsVorwarnDlg::ReadTime(TerminSatz& copy) {
     const long long hour = parts.empty() ? 0 : LeadingDecimal(parts[0]);
     const long long minute = parts.size() < 2 ? 0 : LeadingDecimal(parts[1]);
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
-        platform::ShowMessageBox(platform::kNoWindow, LoadLangText(1162), LoadLangText(1132), kTaskError);
+        platform::ShowMessageBox(platform::kNoWindow, LoadLangText(IDS_WRONG_TIME),
+                                 LoadLangText(IDS_MOVE_CAPTION), kTaskError);
         SetFocusItem(kTime);
         return false;
     }
@@ -264,7 +268,8 @@ bool ClsVorwarnDlg::ReadReminder(TerminSatz& copy) {
         return true;
     }
     if (GetCheck(kDone) == platform::BF_CHECKED) {
-        platform::ShowMessageBox(Handle(), LoadLangText(1144), LoadLangText(1134), kOwnedError);
+        platform::ShowMessageBox(Handle(), LoadLangText(IDS_LEAD_TIME_AND_DONE),
+                                 LoadLangText(IDS_ERROR_CAPTION), kOwnedError);
         return false;
     }
     const long long days = LeadingDecimal(GetItemText(kLeadDays, kMaxFieldLength));

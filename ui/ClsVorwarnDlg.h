@@ -2,11 +2,10 @@
 
 #include "calendar/ClsListe.h"
 #include "calendar/DatumZeit.h"
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 #include <string>
-
-constexpr unsigned IDD_VORWARNUNG = 3645;
 
 // The popup of a due reminder. It shows the first pending appointment whose reminder is the frame's
 // NextAlarm, starts the appointment's autostart program instead when its notes name one, and on OK writes

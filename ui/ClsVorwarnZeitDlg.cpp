@@ -1,4 +1,5 @@
 #include "ui/ClsVorwarnZeitDlg.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
@@ -10,10 +11,6 @@
 
 namespace {
 
-constexpr unsigned kTextDays = 1236;
-constexpr unsigned kTextHours = 1237;
-constexpr unsigned kTextMinutes = 1238;
-constexpr unsigned kTextWrongTime = 1162;
 constexpr int kMaxFieldLength = 11;
 constexpr MinuteCount kMinutesPerHour = 60;
 
@@ -48,9 +45,9 @@ void ClsVorwarnZeitDlg::ShowOldLeadTime() {
     }
     const MinuteCount lead = std::max<MinuteCount>(
         DateTimeToMinutes(appointment_.start) - DateTimeToMinutes(appointment_.reminder), 0);
-    SetItemText(kOldDays, WithNumber(kTextDays, lead / MINUTES_PER_DAY));
-    SetItemText(kOldHours, WithNumber(kTextHours, lead % MINUTES_PER_DAY / kMinutesPerHour));
-    SetItemText(kOldMinutes, WithNumber(kTextMinutes, lead % kMinutesPerHour));
+    SetItemText(kOldDays, WithNumber(IDS_LEAD_DAYS, lead / MINUTES_PER_DAY));
+    SetItemText(kOldHours, WithNumber(IDS_LEAD_HOURS, lead % MINUTES_PER_DAY / kMinutesPerHour));
+    SetItemText(kOldMinutes, WithNumber(IDS_LEAD_MINUTES, lead % kMinutesPerHour));
 }
 
 void ClsVorwarnZeitDlg::OfferTimeUntilStart() {
@@ -70,7 +67,7 @@ void ClsVorwarnZeitDlg::CmOk() {
         DateTimeToMinutes(appointment_.start) - days * MINUTES_PER_DAY - hours * kMinutesPerHour - minutes;
     if (days == INVALID_INT_FIELD || hours == INVALID_INT_FIELD || minutes == INVALID_INT_FIELD ||
         reminder < EarliestMinute()) {
-        ShowErrorText(kTextWrongTime);
+        ShowErrorText(IDS_WRONG_TIME);
         return;
     }
     appointment_.reminder = MinutesToDateTime(reminder);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "calendar/TerminSatz.h"
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
-
-constexpr unsigned IDD_LEAD_TIME = 2273;
 
 // Sets a new reminder for one appointment of the store: its old lead time is shown, the time left until
 // its start is offered. OK sets the reminder and ends with 2, as Cancel does; a lead time out of range is

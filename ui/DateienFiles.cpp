@@ -1,4 +1,5 @@
 #include "ui/DateienFiles.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/ClsAdrListe.h"
 #include "calendar/ClsDateien.h"
@@ -11,10 +12,6 @@
 #include "ui/ClsFileSetUi.h"
 
 namespace {
-
-constexpr unsigned IDS_FILE_NOT_FOUND = 1139;
-constexpr unsigned IDS_DEFAULTS_CAPTION = 1166;
-constexpr unsigned IDS_UNNAMED = 1228;
 
 int FileKindOf(FrameDataFiles::Kind kind) {
     return kind == FrameDataFiles::Kind::Appointments ? FK_APPOINTMENTS : FK_ADDRESSES;

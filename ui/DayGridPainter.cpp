@@ -4,6 +4,7 @@
 #include "calendar/DateArithmetic.h"
 #include "calendar/Feiertage.h"
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "ui/ClsMainWindow.h"
 #include "ui/GdiScope.h"
 #include "ui/PainterText.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kSlots = 24;
 constexpr int kLastSlot = kSlots - 1;
-constexpr unsigned IDS_WEEK_ABBREVIATION = 1810;
 constexpr Color kBlack = platform::Rgb(0, 0, 0);
 constexpr Color kWhite = platform::Rgb(255, 255, 255);
 

@@ -1,3 +1,4 @@
+#include "language/ResourceIds.h"
 #include "ui/ClsDecoratedFrame.h"
 
 #include "calendar/ClsAdrListe.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr unsigned IDS_NO_APPOINTMENTS_TO_SAVE = 1109;
-constexpr unsigned IDS_SAVE_CAPTION = 1110;
-constexpr unsigned IDS_NO_ADDRESSES_TO_SAVE = 1116;
 constexpr char kHelpOnHelpFile[] = "WINHELP.HLP";
 
 bool StoreIsEmpty(std::int16_t fileKind) {

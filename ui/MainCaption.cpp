@@ -1,10 +1,9 @@
 #include "ui/MainCaption.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
 
 namespace {
-
-constexpr unsigned IDS_UNNAMED = 1228;
 
 std::string NameOrUnnamed(std::string_view path) {
     return path.empty() ? std::string(LoadLangText(IDS_UNNAMED)) : std::string(path);

@@ -1,4 +1,6 @@
 #include "ui/Startup.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/LangText.h"
@@ -16,9 +18,7 @@
 
 namespace {
 
-constexpr unsigned IDS_LANGUAGE_TAG = 1955;
 constexpr char LANG_REQUIRED_VERSION[] = "608";
-constexpr char kCaption[] = "Kalvento";
 constexpr char kLibraryName[] = "KALVLANG.DLL";
 constexpr char kLoadFailure[] =
     "Error on loading KALVLANG.DLL.\nIt has to be in the same directory as KALVENTO.EXE.";
@@ -30,8 +30,8 @@ void SetShortDateFormat(const char* format) {
 }
 
 bool UserAgrees(unsigned textNumber) {
-    return platform::ShowMessageBox(platform::kNoWindow, LoadLangText(textNumber), kCaption, kQuestion) ==
-           platform::IDYES;
+    return platform::ShowMessageBox(platform::kNoWindow, LoadLangText(textNumber), kProductCaption,
+                                    kQuestion) == platform::IDYES;
 }
 
 // No other instance runs, or the user wants a second one all the same.
@@ -70,7 +70,7 @@ int OwlMain(int argc, char** argv, FrameDataFiles& files) {
     std::unique_ptr<platform::Module> library =
         platform::Module::Load(platform::JoinPath(platform::ProgramDirectory(), kLibraryName));
     if (!library) {
-        platform::ShowMessageBox(platform::kNoWindow, kLoadFailure, kCaption,
+        platform::ShowMessageBox(platform::kNoWindow, kLoadFailure, kProductCaption,
                                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;
     }

@@ -1,4 +1,5 @@
 #include "ui/YearCalendar.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/DateArithmetic.h"
 #include "calendar/Feiertage.h"
@@ -13,8 +14,6 @@ YearCalendarFontSatz YearCalendarFont;
 
 namespace {
 
-constexpr unsigned kTextMonday = 1201;
-constexpr unsigned kTextSunday = 1207;
 constexpr int kDaysInWeek = 7;
 constexpr platform::Color kBlack = platform::Rgb(0, 0, 0);
 
@@ -117,13 +116,13 @@ void DrawWeekdayLabels(platform::DeviceContext& dc, const Geometry& g) {
             top += g.unit;
         };
         if (sundayFirst) {
-            label(kTextSunday, FARB_PUBLIC_HOLIDAYS);
+            label(IDS_SUNDAY_SHORT, FARB_PUBLIC_HOLIDAYS);
         }
-        for (unsigned text = kTextMonday; text < kTextSunday; ++text) {
+        for (unsigned text = IDS_MONDAY_SHORT; text < IDS_SUNDAY_SHORT; ++text) {
             label(text, FARB_WEEK_DAYS);
         }
         if (!sundayFirst) {
-            label(kTextSunday, FARB_PUBLIC_HOLIDAYS);
+            label(IDS_SUNDAY_SHORT, FARB_PUBLIC_HOLIDAYS);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/ClsListEditDlg.h"
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDriver.h"
 #include "tests/support/TestGuards.h"
@@ -90,8 +91,7 @@ protected:
     }
 
     void ExpectUnsavedQuestion(int answer) {
-        boxes_.Expect(LoadLangText(ClsListEditDlg::kUnsavedText),
-                      LoadLangText(ClsListEditDlg::kWarningCaption), answer,
+        boxes_.Expect(LoadLangText(IDS_UNSAVED_CHANGES), LoadLangText(IDS_WARNING_CAPTION), answer,
                       platform::MB_YESNO | platform::MB_ICONWARNING);
     }
 
