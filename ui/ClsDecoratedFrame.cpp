@@ -19,6 +19,7 @@
 #include "ui/ClsLayerDlg.h"
 #include "ui/ClsMainWindow.h"
 #include "ui/ClsSchriftHoeheDlg.h"
+#include "ui/ClsSuchenDlg.h"
 #include "ui/ClsTagesDlg.h"
 #include "ui/ClsTerminDlg.h"
 #include "ui/ClsVorgabenDlg.h"
@@ -95,6 +96,11 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
         }
     });
     OnCommand(CM_DELETE_OLD, [this] { RunDeleteOldCommand(this); });
+    OnCommand(CM_SEARCH, [] {
+        if (TheView != nullptr) {
+            RunSearchCommand(*TheView);
+        }
+    });
     RegisterFileCommands();
     OnCommand(CM_APPOINTMENT_DEFAULTS, [this] { RunVorgabenTerminDialog(this); });
     OnCommand(CM_FILE_DEFAULTS, [this] { RunVorgabenDialog(this); });

@@ -1,0 +1,157 @@
+#include "ui/ClsSuchenDlg.h"
+
+#include "calendar/Benutzer.h"
+#include "calendar/ClsListe.h"
+#include "calendar/CurrentDate.h"
+#include "calendar/LangText.h"
+#include "platform/Charset.h"
+#include "platform/Cursor.h"
+#include "platform/Help.h"
+#include "platform/MessageBox.h"
+#include "platform/Messages.h"
+#include "ui/ClsMainWindow.h"
+#include "ui/StartupGlobals.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kHelpContext = 3603;
+constexpr unsigned kEmptyStoreText = 1119;
+constexpr std::size_t kDescriptionColumn = 12; // the description follows the date and two blanks
+
+std::string_view Description(const std::string& entry) {
+    return std::string_view(entry).substr(std::min(entry.size(), kDescriptionColumn));
+}
+
+bool Contains(std::string description, std::string term, bool caseSensitive) {
+    if (!caseSensitive) {
+        LowerCaseGerman(description);
+        LowerCaseGerman(term);
+    }
+    return description.find(term) != std::string::npos;
+}
+
+} // namespace
+
+void LowerCaseGerman(std::string& text) {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || byte == 0xC4 || byte == 0xD6 || byte == 0xDC) {
+            c = static_cast<char>(byte + 0x20);
+        }
+    }
+}
+
+std::string SearchEntryText(const TerminSatz& record) {
+    const bool dayFirst = CurrentUser.DayFirst();
+    const int first = dayFirst ? record.start.day : record.start.month;
+    const int second = dayFirst ? record.start.month : record.start.day;
+    const char separator = CurrentUser.dateSeparator;
+    char date[24];
+    std::snprintf(date, sizeof date, "%02d%c%02d%c%04d  ", first, separator, second, separator,
+                  static_cast<int>(record.start.year));
+    return date +
+           std::string(record.shortDescription, strnlen(record.shortDescription, kShortDescriptionSize));
+}
+
+ClsSuchenDlg::ClsSuchenDlg(platform::Window* parent, const platform::Module& module, Datum* target)
+    : Dialog(parent, module, IDD_SEARCH), target_(target) {
+    OnCommand(kSearch, [this] { CmSearch(); });
+    OnCommand(kGoTo, [this] { CmGoTo(); });
+    OnCommand(kAlphabetical, [this] { OrderChosen(); });
+    OnCommand(kByTime, [this] { OrderChosen(); });
+    OnCommand(kHelp, [this] { platform::WinHelp(Handle(), HelpFile, platform::HELP_CONTEXT, kHelpContext); });
+    OnNotify(kResults, platform::LBN_DBLCLK,
+             [this] { platform::PostMessage(Handle(), platform::WM_COMMAND, kGoTo, 0); });
+}
+
+void ClsSuchenDlg::SetupWindow() {
+    Dialog::SetupWindow();
+    // The search term is kept in a description-sized buffer: what does not fit cannot be typed.
+    SetItemTextLimit(kTerm, kMaxTermLength);
+    CheckRadioButton(kAlphabetical, kByTime, kByTime);
+}
+
+void ClsSuchenDlg::CmSearch() {
+    term_ = GetItemText(kTerm, kMaxTermLength);
+    caseSensitive_ = GetCheck(kCaseSensitive) == platform::BF_CHECKED;
+    searched_ = true;
+    if (!Search()) {
+        platform::ShowMessageBox(Handle(), LoadLangText(kNotFoundText), LoadLangText(kCaption),
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+}
+
+// The last search again, in the order now chosen; an empty term counts, since it lists everything.
+void ClsSuchenDlg::OrderChosen() {
+    if (searched_) {
+        Search();
+    }
+}
+
+bool ClsSuchenDlg::Search() {
+    std::vector<std::string> entries;
+    for (RecordPos position = 0; position < TerminListe.End(); ++position) {
+        const TerminSatz& record = TerminListe.At(position);
+        const std::string description(record.shortDescription,
+                                      strnlen(record.shortDescription, kShortDescriptionSize));
+        if (Contains(description, term_, caseSensitive_)) {
+            entries.push_back(SearchEntryText(record));
+        }
+    }
+    if (GetCheck(kByTime) != platform::BF_CHECKED) {
+        const platform::CursorHandle previous = platform::CurrentCursor();
+        platform::SetCursor(platform::WaitCursor());
+        // Equal descriptions keep the store's order, as inserting each before the first greater one would.
+        std::stable_sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
+            return platform::CompareAnsiNoCase(Description(a), Description(b)) < 0;
+        });
+        platform::SetCursor(previous);
+    }
+    SetItemRedraw(kResults, false);
+    ClearList(kResults);
+    for (const std::string& entry : entries) {
+        AddString(kResults, entry);
+    }
+    SetItemRedraw(kResults, true);
+    return !entries.empty();
+}
+
+void ClsSuchenDlg::CmGoTo() {
+    const int selected = GetSelIndex(kResults);
+    if (selected < 0) {
+        return;
+    }
+    const std::string chosen = GetString(kResults, selected);
+    // The store may have changed under the open dialog: the entry is looked for again, by its text.
+    for (RecordPos position = 0; position < TerminListe.End(); ++position) {
+        const TerminSatz& record = TerminListe.At(position);
+        if (SearchEntryText(record) == chosen) {
+            *target_ = Datum{record.start.year, record.start.day, record.start.month};
+            break;
+        }
+    }
+    EndDialog(1);
+}
+
+void RunSearchCommand(ClsMainWindow& view) {
+    view.EndInPlaceEdit(platform::VK_RETURN, false);
+    if (TerminListe.Count() < 1) {
+        platform::ShowMessageBox(view.Handle(), LoadLangText(kEmptyStoreText),
+                                 LoadLangText(ClsSuchenDlg::kCaption),
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (LangModule == nullptr) {
+        return;
+    }
+    if (ClsSuchenDlg(&view, *LangModule, &view.DisplayDate).Execute() > 0) {
+        SelectedDate = view.DisplayDate;
+        view.RepaintView(true);
+    }
+}
