@@ -615,7 +615,8 @@ bool ClsListe::ReadOld(RecordInput& input, int version, long restOfHeader) {
     }
     unsigned char end = 0;
     input.ReadByte(end);
-    FinishLoading(damaged, false);
+    // Old files may hold several yearly series under id 0, which would hand their heads to each other.
+    FinishLoading(damaged, true);
     modified_ = true;
     return true;
 }
@@ -655,7 +656,12 @@ bool ClsListe::ReadOldRecord(RecordInput& input, TerminSatz& record, const OldLa
     if (!ReadText(input, notesLength, text)) {
         return false;
     }
-    record.notes = record.notesBlocks >= 1 ? text : text.substr(0, kInlineNotesLength);
+    // A notes field wider than today's inline field keeps its whole text; saving puts it into blocks.
+    if (record.notesBlocks >= 1) {
+        record.notes = std::move(text);
+    } else {
+        record.SetNotes(text);
+    }
     long id = 0;
     long flags = 0;
     if (!dateGroup(record.reminder) || !dateGroup(record.reminderTemplate) || !number(5, id) ||

@@ -40,6 +40,16 @@ int Box(unsigned text, unsigned caption, unsigned style) {
     return platform::ShowMessageBox(platform::kNoWindow, message, LoadLangText(caption), style);
 }
 
+// A dBase table opened in place of an own file of the kind; an appointment table starts with 3, an
+// address table with 3 or 4.
+bool IsDbaseTable(platform::File& file, int fileKind) {
+    unsigned char first = 0;
+    if (file.Seek(0, platform::SeekFrom::Begin) != 0 || file.Read(&first, 1) != 1) {
+        return false;
+    }
+    return first == recordfile::kDbaseSignature || (fileKind == FK_ADDRESSES && first == 4);
+}
+
 void ShowNotSaved() {
     Box(IDS_NOT_SAVED, IDS_ATTENTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
 }
@@ -373,10 +383,14 @@ bool ClsDateien::Load(bool dBase) {
             std::memset(addressPassword, 0, sizeof addressPassword);
         }
     }
+    const bool foreign = !dBase && loading != FK_COMBINED && IsDbaseTable(*file, loading);
     bool read = false;
     {
         Host host(*this);
         read = ReadStores(*file);
+    }
+    if (foreign && read) {
+        TakeAsImport(loading);
     }
     // A failed read leaves an empty store that can take records, never one without room.
     if (TerminListe.Capacity() == 0) {
@@ -390,6 +404,22 @@ bool ClsDateien::Load(bool dBase) {
         appointmentPath_ = addressPath_ = LoadLangText(IDS_UNNAMED);
     }
     return read;
+}
+
+void ClsDateien::TakeAsImport(int fileKind) {
+    // Saving must never write our format over the other program's table.
+    CloseOwnFile(fileKind, false);
+    if (fileKind == FK_ADDRESSES) {
+        addressPath_ = LoadLangText(IDS_UNNAMED);
+        if (AdressListe.Count() > 0) {
+            AdressListe.SetModified();
+        }
+    } else {
+        appointmentPath_ = LoadLangText(IDS_UNNAMED);
+        if (TerminListe.Count() > 0) {
+            TerminListe.SetModified();
+        }
+    }
 }
 
 bool ClsDateien::WriteReplacing(platform::File& held, const std::string& path, const Writer& writer) {

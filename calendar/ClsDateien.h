@@ -69,6 +69,8 @@ private:
     const platform::File& AddressFile() const { return combined_ ? appointmentFile_ : addressFile_; }
     platform::File* FileOfKind();
     void CloseOwnFile(int fileKind, bool forget);
+    // A dBase table read through an own file's path is treated as an import: unnamed and changed.
+    void TakeAsImport(int fileKind);
     std::optional<FileDialogChoice> RunFileDialog(bool open, bool dBase);
     bool StoreOfKindEmpty() const;
     bool MayOverwrite(const std::string& path);

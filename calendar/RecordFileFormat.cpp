@@ -61,7 +61,8 @@ FirstBlock FirstBlock::Dbase(int count, int headerLength, int recordLength,
                              const platform::LocalTime& today) {
     FirstBlock block;
     block.bytes[0] = kDbaseSignature;
-    block.bytes[1] = static_cast<unsigned char>(today.year % 100);
+    // dBase counts the years of its header date from 1900.
+    block.bytes[1] = static_cast<unsigned char>(std::clamp(today.year - 1900, 0, 255));
     block.bytes[2] = static_cast<unsigned char>(today.month);
     block.bytes[3] = static_cast<unsigned char>(today.day);
     block.SetInt16At(kCountOffset, count);

@@ -9,6 +9,7 @@
 #include "calendar/TextFormat.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
+#include "platform/Messages.h"
 #include "ui/ClsFileSetUi.h"
 
 namespace {
@@ -72,8 +73,10 @@ void DateienFiles::OpenCommandLineFile(const std::string& name) {
     Dateien.kind = static_cast<std::int16_t>(last == 'a' || last == 'A' ? FK_ADDRESSES : FK_APPOINTMENTS);
     Dateien.SetPath(name, FK_NONE);
     // A file that cannot be opened is passed over without a word; one that does not load has said why.
-    if (Dateien.OpenFiles(FM_OPEN, false, false, false)) {
-        Dateien.Load(false);
+    // A file of unknown format asks for a new set of files: that runs now, before the next file is opened,
+    // so that it cannot empty what that file brings.
+    if (Dateien.OpenFiles(FM_OPEN, false, false, false) && !Dateien.Load(false)) {
+        platform::DeliverPostedMessages();
     }
 }
 

@@ -102,6 +102,7 @@ protected:
         testsupport::WriteWholeFile(
             script, "import sys, dbfread\n"
                     "t = dbfread.DBF(sys.argv[1], encoding='cp850', char_decode_errors='strict')\n"
+                    "print(t.date)\n"
                     "for f in t.fields: print(f.name, f.type, f.length, f.decimal_count)\n"
                     "for r in t: print('|'.join(f'{k}={v}' for k, v in r.items()))\n");
         const std::string command =
@@ -324,12 +325,13 @@ TEST_F(AppointmentFileTest, DbaseExportIsReadByDbfreadWithTheFieldsOfTheFormat) 
     store.SetModified();
     const std::string dbf = Written(true);
     EXPECT_TRUE(store.IsModified()) << "an export is no save";
-    EXPECT_EQ(dbf.substr(0, 12), std::string("\x03\x1A\x0C\x18\x01\0\0\0\xA1\x03\x20\x01", 12));
+    EXPECT_EQ(dbf.substr(0, 12), std::string("\x03\x7E\x0C\x18\x01\0\0\0\xA1\x03\x20\x01", 12))
+        << "dBase counts the years from 1900";
     EXPECT_EQ(dbf.size(), 929u + 288 + 1);
 
     std::string output;
     ASSERT_TRUE(DumpWithDbfread(dbf, output)) << output;
-    std::string expected;
+    std::string expected = "2026-12-24\n";
     for (const recordfile::DbfFieldDef& f : TerminFelder) {
         expected += std::string(f.name) + " " + f.type + " " + std::to_string(f.length) + " 0\n";
     }
@@ -426,8 +428,10 @@ TEST_F(AppointmentFileTest, OlderVersionsAreRead) {
     for (const Case c : {Case{549, true}, Case{410, true}, Case{409, false}, Case{209, false}}) {
         SCOPED_TRACE(c.version);
         const std::string longNotes = Padded(std::string(300, 'L'), 512);
+        // Old notes fields were wider than today's inline field; their whole text stays.
+        const std::string wideNotes = std::string(190, 'w') + "Ende";
         AppointmentFileBuilder builder = AppointmentFileBuilder::Own(c.version).Fields(
-            AppointmentFileBuilder::OldFields(c.version, 30, 100));
+            AppointmentFileBuilder::OldFields(c.version, 30, 200));
         auto old = [](std::string date, std::string text, std::string notes, std::string tail) {
             return date + text + notes + tail;
         };
@@ -437,31 +441,35 @@ TEST_F(AppointmentFileTest, OlderVersionsAreRead) {
                 " " + old("202601020800202601020900", Padded("zwei", 30), "00007002" + longNotes, tail));
         } else {
             builder.RawRecord(
-                " " + old("202601020800202601020900", Padded("zwei", 30), Padded("notiz", 100), tail));
+                " " + old("202601020800202601020900", Padded("zwei", 30), Padded(wideNotes, 200), tail));
         }
         builder.RawRecord(" " + old("202601010800202601010900", Padded("eins", 30),
-                                    (c.blocks ? "00000000" : "") + Padded("kurz", 100), tail));
+                                    (c.blocks ? "00000000" : "") + Padded(wideNotes, 200), tail));
         ASSERT_TRUE(ReadBytes(builder.Bytes()));
         ASSERT_EQ(Descriptions(store), (std::vector<std::string>{"eins", "zwei"}));
         EXPECT_TRUE(store.IsModified()) << "saved in the current format next time";
-        EXPECT_EQ(store.At(0).notes, "kurz");
-        EXPECT_EQ(store.At(1).notes, c.blocks ? std::string(300, 'L') : "notiz");
+        EXPECT_EQ(store.At(0).notes, wideNotes);
+        EXPECT_EQ(store.At(1).notes, c.blocks ? std::string(300, 'L') : wideNotes);
         EXPECT_EQ(store.At(1).linkedAddress, c.blocks ? 7 : 0);
-        EXPECT_EQ(store.At(1).seriesId, 0) << "old files keep id 0";
+        EXPECT_NE(store.At(1).seriesId, 0) << "yearly series of old files must not share id 0";
+        EXPECT_NE(store.At(1).seriesId, store.At(0).seriesId);
         EXPECT_STREQ(store.At(1).creatorCode, "");
+        ASSERT_TRUE(ReadBytes(Written()));
+        EXPECT_EQ(store.At(0).notes, wideNotes) << "saved in blocks";
     }
 }
 
 TEST_F(AppointmentFileTest, OldestDbaseExportHasAFixedLayout) {
     std::vector<AppointmentFileBuilder::Field> ten(10, {"X", 'C', 1});
-    const std::string record = " 202601050800202601050930" + Padded("alt", 29) + Padded("notiz", 205) +
+    const std::string notes = std::string(200, 'n') + "Ende";
+    const std::string record = " 202601050800202601050930" + Padded("alt", 29) + Padded(notes, 205) +
                                "202601050745" + "000000000000" + "00003" + "00002";
     const std::string dbf = AppointmentFileBuilder::Dbase().Fields(ten).RawRecord(record).Bytes();
     ASSERT_EQ(dbf.substr(8, 2), std::string("\x61\x01", 2)); // 353
     ASSERT_TRUE(ReadBytes(dbf));
     ASSERT_EQ(store.Count(), 1);
     EXPECT_STREQ(store.At(0).shortDescription, "alt");
-    EXPECT_EQ(store.At(0).notes, "notiz");
+    EXPECT_EQ(store.At(0).notes, notes);
     EXPECT_EQ(store.At(0).reminder, (DatumZeit{2026, 1, 5, 7, 45}));
     EXPECT_EQ(store.At(0).seriesId, 3);
     EXPECT_EQ(store.At(0).flags, TF_NO_END);

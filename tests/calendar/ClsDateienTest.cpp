@@ -536,6 +536,33 @@ TEST_F(FileSet, DbaseRoundTripAndEmptyExport) {
     EXPECT_TRUE(files_.DbasePath().empty());
 }
 
+TEST_F(FileSet, DbaseTableOpenedAsAnOwnFileIsTakenAsAnImport) {
+    for (const std::int16_t kind : {FK_APPOINTMENTS, FK_ADDRESSES}) {
+        SCOPED_TRACE(kind);
+        ResetStores();
+        FillAppointments(3);
+        AdressListe.InsertSorted(Adresse("Meier"));
+        const std::string path = dir_.File(kind == FK_ADDRESSES ? "adressen.dbf" : "termine.dbf");
+        files_.kind = kind;
+        ui_.Choose(path, kind == FK_ADDRESSES ? 2 : 1);
+        ASSERT_TRUE(files_.SaveAsDialog(true) && files_.OpenFiles(FM_SAVE, true, true, false));
+        ASSERT_TRUE(files_.Save(true));
+        files_.Close(true, true);
+        const std::string table = testsupport::ReadWholeFile(path);
+        ResetStores();
+
+        files_.kind = kind;
+        ASSERT_TRUE(OpenAndLoad(path));
+        EXPECT_EQ(kind == FK_ADDRESSES ? AdressListe.Count() : TerminListe.Count(),
+                  kind == FK_ADDRESSES ? 1 : 3);
+        EXPECT_FALSE(files_.IsNamed()) << "saving asks for a name of our own";
+        EXPECT_EQ(files_.CurrentPath(), "Unbenannt");
+        EXPECT_TRUE(kind == FK_ADDRESSES ? AdressListe.IsModified() : TerminListe.IsModified());
+        EXPECT_TRUE(CanOpenForWriting(path)) << "the other program's table is not held";
+        EXPECT_EQ(testsupport::ReadWholeFile(path), table);
+    }
+}
+
 TEST_F(FileSet, PathsAndNames) {
     struct Case {
         const char* path;

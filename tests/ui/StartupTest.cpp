@@ -1,6 +1,9 @@
 #include "ui/Startup.h"
 
 #include "calendar/Benutzer.h"
+#include "calendar/ClsAdrListe.h"
+#include "calendar/ClsDateien.h"
+#include "calendar/ClsListe.h"
 #include "calendar/LangText.h"
 #include "platform/Charset.h"
 #include "platform/InstanceLock.h"
@@ -11,11 +14,14 @@
 #include "tests/support/TestGuards.h"
 #include "tests/ui/LanguageLibrary.h"
 #include "ui/ClsDecoratedFrame.h"
+#include "ui/DateienFiles.h"
 
 #include <QObject>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,18 +94,26 @@ protected:
 
     // Runs the program with the given command line; the frame is closed once the loop runs.
     int Run(std::vector<std::string> arguments = {}) {
+        return Run(std::move(arguments), files_, [] {});
+    }
+
+    // The same with other data files; atLoop looks at the program once what start-up posted has run.
+    int Run(std::vector<std::string> arguments, FrameDataFiles& files, std::function<void()> atLoop) {
         arguments.insert(arguments.begin(), program_.Path() + "/kalvento");
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }
-        QTimer::singleShot(0, &context_, [this] {
-            if (TheFrame != nullptr) {
-                frameExisted_ = true;
-                TheFrame->CloseWindow();
-            }
+        QTimer::singleShot(0, &context_, [this, atLoop] {
+            QTimer::singleShot(0, &context_, [this, atLoop] {
+                if (TheFrame != nullptr) {
+                    frameExisted_ = true;
+                    atLoop();
+                    TheFrame->CloseWindow();
+                }
+            });
         });
-        return OwlMain(static_cast<int>(argv.size()), argv.data(), files_);
+        return OwlMain(static_cast<int>(argv.size()), argv.data(), files);
     }
 
     void ExpectBoxes(const std::vector<std::string>& texts) {
@@ -182,6 +196,39 @@ TEST_F(StartupTest, SecondInstanceAsksAndEndsUnlessConfirmed) {
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(frameExisted_);
     ExpectBoxes({question, question});
+}
+
+TEST_F(StartupTest, AFileOfUnknownFormatLeavesTheFilesAfterItLoaded) {
+    InstallLibrary();
+    testsupport::TempDir data;
+    const std::string good = data.File("good.kva");
+    AdressSatz address{};
+    std::strcpy(address.Name1, "Meier");
+    AdressListe.InsertSorted(address);
+    Dateien.kind = FK_ADDRESSES;
+    Dateien.SetPath(good, FK_ADDRESSES);
+    ASSERT_TRUE(Dateien.OpenFiles(FM_SAVE, true, false, false) && Dateien.Save(false));
+    Dateien.New();
+    const std::string bad = data.File("bad.kvt");
+    testsupport::WriteWholeFile(bad, std::string(64, '?'));
+
+    boxes_.Expect(Ansi("Unbekanntes Dateiformat."), Ansi("Datei öffnen"));
+    DateienFiles files;
+    int addresses = -1;
+    std::string addressPath;
+    EXPECT_EQ(Run({bad, good}, files,
+                  [&] {
+                      addresses = AdressListe.Count();
+                      addressPath = Dateien.AddressPath();
+                  }),
+              0);
+    EXPECT_TRUE(frameExisted_);
+    EXPECT_EQ(addresses, 1) << "the New asked for by bad.kvt ran before good.kva was opened";
+    EXPECT_EQ(addressPath, good);
+    for (const std::string& failure : boxes_.Failures()) {
+        ADD_FAILURE() << failure;
+    }
+    Dateien.New();
 }
 
 } // namespace
