@@ -115,7 +115,8 @@ TEST_F(AddressFileTest, OwnFileAndExportHaveTheSizesAndHeadersOfTheFormat) {
 
     const std::string dbf = Written(true);
     EXPECT_EQ(dbf.size(), 1281u + 3 * 922 + 1);
-    EXPECT_EQ(dbf.substr(0, 12), std::string("\x03\x1A\x0C\x18\x03\0\0\0\x01\x05\x9A\x03", 12));
+    EXPECT_EQ(dbf.substr(0, 12), std::string("\x03\x7E\x0C\x18\x03\0\0\0\x01\x05\x9A\x03", 12))
+        << "dBase counts the years from 1900";
     EXPECT_EQ(dbf.substr(32 + 38 * 32 + 16, 2), std::string("\xFF\0", 2)); // 255 and no decimals
 }
 
