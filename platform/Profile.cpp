@@ -129,12 +129,14 @@ bool IsStorableKey(std::string_view name) {
            name.find_first_of("\r\n=") == std::string_view::npos;
 }
 
-// A line break in a value would split it into lines that read back as other keys.
-std::string SingleLine(std::string_view value) {
+// A line break in a value would split it into lines that read back as other keys. A value that reading
+// would change (blanks at either end, enclosing quotes) is stored inside one more pair of quotes, which
+// reading takes off again.
+std::string StoredLine(std::string_view value) {
     std::string line(value);
     std::replace(line.begin(), line.end(), '\r', ' ');
     std::replace(line.begin(), line.end(), '\n', ' ');
-    return line;
+    return CleanValue(line) == line ? line : '"' + line + '"';
 }
 
 bool Store(const std::string& path, const IniDocument& document) {
@@ -192,7 +194,7 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
     }
     const std::string path = ProfilePath(file);
     const CachedFile& current = Load(path);
-    const std::string line = SingleLine(value);
+    const std::string line = StoredLine(value);
     const std::optional<std::string_view> stored = current.document.Find(section, key);
     // Rewriting the same value would cost a full safe replace; the answer stays what a write would give.
     if (stored && *stored == line) {

@@ -49,8 +49,12 @@ std::string PostalBlock(const AdressSatz& record, std::string_view lineBreak) {
     const std::string_view anrede = FieldText(record.Anrede);
     const std::string_view titel = FieldText(record.Titel);
     std::string block(FieldText(record.Firma));
-    if (!block.empty() && record.Firma2[0] != '\0') {
-        AppendLine(block, lineBreak, FieldText(record.Firma2));
+    // The second firm line stands also without a first; only the separator needs text before it.
+    if (record.Firma2[0] != '\0') {
+        if (!block.empty()) {
+            block += lineBreak;
+        }
+        block += FieldText(record.Firma2);
     }
     if (!block.empty() && record.Abteilung[0] != '\0') {
         AppendLine(block, lineBreak, FieldText(record.Abteilung));
@@ -113,7 +117,8 @@ void ClsAdressenDlg::SetupWindow() {
         SetItemText(kFirstFilter + k - 1, name);
         SetItemText(kFirstGroup + k - 1, name);
         SetCheck(kFirstFilter + k - 1, platform::BF_CHECKED);
-        filterBoxes_.push_back(std::make_unique<ClsCheckBox>(*this, kFirstFilter + k - 1));
+        filterBoxes_.push_back(
+            std::make_unique<ClsCheckBox>(*this, kFirstFilter + k - 1, kFirstGroup + k - 1));
     }
     ShowList(currentId_);
     if (currentId_ != 0 && currentId_ != kNoLink) {

@@ -24,13 +24,18 @@ void WriteName(const char* section, const std::string& key, const std::string& n
 
 } // namespace
 
-ClsCheckBox::ClsCheckBox(platform::Dialog& parent, int id) : parent_(parent), id_(id) {
+ClsCheckBox::ClsCheckBox(platform::Dialog& parent, int id, int twinId)
+    : parent_(parent), id_(id), twinId_(twinId) {
     parent_.OnItemRightClick(id_, [this](platform::Point screen) { EvRButtonDown(screen); });
 }
 
 void ClsCheckBox::EvRButtonDown(platform::Point screen) {
     ClsMiniEdit edit(parent_, id_, screen);
     edit.Execute();
+    // Escape leaves the name as it was, so the twin may take the box's name either way.
+    if (twinId_ != 0) {
+        parent_.SetItemText(twinId_, parent_.GetItemText(id_, kBoxTextChars));
+    }
 }
 
 ClsMiniEdit::ClsMiniEdit(platform::Dialog& owner, int boxId, platform::Point position)

@@ -7,7 +7,8 @@
 // the mouse. Category boxes (ids 10 to 25) name the categories, the others the address groups.
 class ClsCheckBox {
 public:
-    ClsCheckBox(platform::Dialog& parent, int id);
+    // twinId: another control of the dialog that shows the same name and is renamed with the box (0: none).
+    ClsCheckBox(platform::Dialog& parent, int id, int twinId = 0);
 
     int Id() const { return id_; }
 
@@ -16,6 +17,7 @@ private:
 
     platform::Dialog& parent_;
     int id_;
+    int twinId_;
 };
 
 // The caption-less edit box that renames a ClsCheckBox and stores the new name at once; Escape keeps the

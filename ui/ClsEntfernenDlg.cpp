@@ -29,10 +29,11 @@ std::string DateAndTimes(const TerminSatz& record, bool padded) {
     if ((record.flags & TF_NO_TIME) == 0) {
         length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "  %2d:%02d",
                                 s.hour, s.minute);
-        if ((record.flags & TF_NO_END) == 0) {
-            std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), " - %2d:%02d",
-                          record.end.hour, record.end.minute);
-        }
+    }
+    // A whole-day entry may still have an end time.
+    if ((record.flags & TF_NO_END) == 0) {
+        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), " - %2d:%02d",
+                      record.end.hour, record.end.minute);
     }
     return text;
 }

@@ -50,9 +50,11 @@ void ClsVorwarnZeitDlg::ShowOldLeadTime() {
     SetItemText(kOldMinutes, WithNumber(IDS_LEAD_MINUTES, lead % kMinutesPerHour));
 }
 
+// At most the longest lead that OK accepts, so that the offer itself is never refused.
 void ClsVorwarnZeitDlg::OfferTimeUntilStart() {
-    const MinuteCount left =
-        std::max<MinuteCount>(DateTimeToMinutes(appointment_.start) - DateTimeToMinutes(Now), 0);
+    constexpr MinuteCount longestLead = (kMaxLeadDays + 1) * MINUTES_PER_DAY - 1;
+    const MinuteCount left = std::clamp<MinuteCount>(
+        DateTimeToMinutes(appointment_.start) - DateTimeToMinutes(Now), 0, longestLead);
     SetItemText(kNewDays, std::to_string(left / MINUTES_PER_DAY));
     SetItemText(kNewHours, std::to_string(left % MINUTES_PER_DAY / kMinutesPerHour));
     SetItemText(kNewMinutes, std::to_string(left % kMinutesPerHour));

@@ -128,7 +128,7 @@ TEST(WriteProfileString, KeepsEveryOtherLineAndTheLineEnds) {
             windows.File(kIni),
             Lines(eol, {"; my settings", "[General]", "AutoSave = 0", "junk line", "", "[View]", "Mode=1"}));
         ASSERT_TRUE(platform::WriteProfileString(kIni, "GENERAL", "autosave", "1"));
-        ASSERT_TRUE(platform::WriteProfileString(kIni, "general", "Backup", "\"with blanks \""));
+        ASSERT_TRUE(platform::WriteProfileString(kIni, "general", "Backup", "with blanks "));
         ASSERT_TRUE(platform::WriteProfileString(kIni, "Print", "Margins", "150, 100"));
         EXPECT_EQ(testsupport::ReadWholeFile(windows.File(kIni)),
                   Lines(eol, {"; my settings", "[General]", "AutoSave =1", "Backup=\"with blanks \"",
@@ -147,6 +147,19 @@ TEST(WriteProfileString, ValuesStayOnOneLineAndUnstorableNamesAreRefused) {
     EXPECT_FALSE(platform::WriteProfileString(kIni, "S", ";c", "1"));
     EXPECT_FALSE(platform::WriteProfileString(kIni, "S\n", "k", "1"));
     EXPECT_FALSE(platform::WriteProfileString(kIni, "", "k", "1"));
+}
+
+TEST(WriteProfileString, WhatIsWrittenReadsBackIdentically) {
+    testsupport::WindowsDirectoryGuard windows;
+    const char* values[] = {"\"B\xfcro\"", "'x'",    "\"\"a\"\"", " lead", "trail ",
+                            "  ",          "\"half", "plain",     ""};
+    for (const char* value : values) {
+        ASSERT_TRUE(platform::WriteProfileString(kIni, "Layer", "Layer01", value));
+        EXPECT_EQ(platform::ReadProfileString(kIni, "Layer", "Layer01", "default"), value);
+    }
+    // Values that reading leaves alone are stored as they are.
+    ASSERT_TRUE(platform::WriteProfileString(kIni, "Layer", "Layer01", "plain"));
+    EXPECT_NE(testsupport::ReadWholeFile(windows.File(kIni)).find("Layer01=plain"), std::string::npos);
 }
 
 TEST(WriteProfileString, StrayCarriageReturnsDoNotHideTheWrite) {

@@ -294,7 +294,7 @@ TEST_F(AddressBookTest, SearchFindsNotesAndUmlautsWithoutCaseAndAsksBeforeReplac
     });
 }
 
-TEST_F(AddressBookTest, RightClickRenamesTheGroupAtOnceAndTheFormShowsItNextTime) {
+TEST_F(AddressBookTest, RightClickRenamesTheGroupAndItsBoxInTheFormAtOnce) {
     Run(ClsAdressenDlg::kNoLink, [this](platform::Dialog& d) {
         driver_.Expect(IDD_MINI_EDIT, [](platform::Dialog& edit) {
             EXPECT_EQ(edit.GetItemText(ClsMiniEdit::kName, 40), "4");
@@ -303,6 +303,7 @@ TEST_F(AddressBookTest, RightClickRenamesTheGroupAtOnceAndTheFormShowsItNextTime
         });
         d.RightClickItem(ClsAdressenDlg::kFirstFilter + 3, {2, 2});
         EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kFirstFilter + 3, 40), "Verwandte1");
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kFirstGroup + 3, 40), "Verwandte1");
         EXPECT_EQ(d.GetCheck(ClsAdressenDlg::kFirstFilter + 3), platform::BF_CHECKED)
             << "a right click never toggles";
         driver_.Expect(IDD_MINI_EDIT, [](platform::Dialog& edit) {
@@ -310,6 +311,7 @@ TEST_F(AddressBookTest, RightClickRenamesTheGroupAtOnceAndTheFormShowsItNextTime
             edit.PressEscape();
         });
         d.RightClickItem(ClsAdressenDlg::kFirstFilter + 3, {2, 2});
+        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kFirstGroup + 3, 40), "Verwandte1");
         d.ClickItem(ClsListEditDlg::kClose);
     });
     EXPECT_EQ(ReadSetting("Software\\kvr\\Kalvento\\Address", "SelectionMarker4", ""), "Verwandte1");
@@ -363,6 +365,8 @@ TEST(PostalBlock, FirmLinesSalutationNameAndTown) {
         {"", "", "", "Herrn", "", "Meier", "Herrn Meier\nHauptstr. 1\nD 12345 Bonn"},
         {"", "", "", "", "", "Meier", "\nMeier\nHauptstr. 1\nD 12345 Bonn"},
         {"", "", "Einkauf", "", "Dr.", "Meier", "Dr. Meier\nHauptstr. 1\nD 12345 Bonn"},
+        {"", "Werk 2", "Einkauf", "Herrn", "", "Meier",
+         "Werk 2\nEinkauf\nHerrn Meier\nHauptstr. 1\nD 12345 Bonn"},
         {"Holz AG", "Werk 2", "Einkauf", "Frau", "Dr.", "Meier",
          "Holz AG\nWerk 2\nEinkauf\nFrau Dr. Meier\nHauptstr. 1\nD 12345 Bonn"},
     };

@@ -93,9 +93,9 @@ TEST_F(EntfernenDlgTest, WithoutSeriesOnlyTheAppointmentGoes) {
 
 TEST_F(EntfernenDlgTest, AYearlySeriesGoesWholeAndItsEntriesCannotBeKept) {
     for (int year = 2027; year <= 2029; ++year) {
-        TerminSatz record =
-            uitests::Appointment(At(year, 7, 14, 0, 0), 0, 0, "Geburtstag",
-                                 TF_NO_TIME | (year == 2027 ? TF_YEARLY : TF_YEARLY | TF_GENERATED));
+        TerminSatz record = uitests::Appointment(At(year, 7, 14, 0, 0), 0, 0, "Geburtstag",
+                                                 TF_NO_TIME | TF_NO_END |
+                                                     (year == 2027 ? TF_YEARLY : TF_YEARLY | TF_GENERATED));
         record.seriesId = 3;
         Add(record);
     }
@@ -111,6 +111,25 @@ TEST_F(EntfernenDlgTest, AYearlySeriesGoesWholeAndItsEntriesCannotBeKept) {
     });
     EXPECT_EQ(platform::BeepCountForTests(), beeps + 1);
     EXPECT_EQ(TerminListe.Count(), 0);
+}
+
+TEST_F(EntfernenDlgTest, AWholeDayEntryShowsItsEndTimeUnlessItHasNone) {
+    for (int day = 1; day <= 3; ++day) {
+        TerminSatz record = uitests::Appointment(At(2027, 3, day, 0, 0), 17, 30, "Messe", TF_NO_TIME);
+        record.seriesId = 4;
+        Add(record);
+    }
+    TerminSatz open = uitests::Appointment(At(2027, 3, 4, 0, 0), 0, 0, "Messe", TF_NO_TIME | TF_NO_END);
+    open.seriesId = 4;
+    Add(open);
+    Run(0, [](platform::Dialog& dialog) {
+        EXPECT_EQ(dialog.GetItemText(ClsEntfernenDlg::kWhen, 80), "1.03.2027 - 17:30");
+        EXPECT_EQ(Entries(dialog, ClsEntfernenDlg::kKeepList),
+                  (std::vector<std::string>{"2.03.2027 - 17:30", "3.03.2027 - 17:30", "4.03.2027"}));
+        dialog.DoubleClickItem(ClsEntfernenDlg::kKeepList, 0);
+        dialog.ClickItem(platform::IDOK);
+    });
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"3.03.2027 - 17:30 Messe", "4.03.2027 Messe"}));
 }
 
 TEST_F(EntfernenDlgTest, EqualRepetitionsDeleteOneEachAndCancelDeletesNothing) {

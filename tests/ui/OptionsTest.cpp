@@ -301,4 +301,39 @@ TEST_F(OptionsTest, SaveAndReloadKeepsEveryOption) {
     }
 }
 
+// Names and paths with enclosing quotes or blanks at either end come back exactly as saved.
+TEST_F(OptionsTest, TextOptionsWithQuotesAndBlanksReadBackAsSaved) {
+    const char* values[] = {"\"B\xfcro\"", "'Haus'", " vorne", "/sounds/hinten.wav ", "\"halb"};
+    for (const char* value : values) {
+        AlarmSounds sounds;
+        for (int item = kFirstCategoryItem; item < kFarbTabelleSize; ++item) {
+            std::snprintf(FarbTabelle[item].name, kFarbNameSize, "%s", value);
+        }
+        for (auto& file : sounds.WavFile) {
+            std::snprintf(file, kWavFileSize, "%s", value);
+        }
+        SaveAllOptions(sounds);
+        const char* const written[][2] = {{"General", "DefaultFile"},
+                                          {"General", "AddressFile"},
+                                          {"Address", "SelectionMarker1"},
+                                          {"Address", "SelectionMarker8"}};
+        for (const auto& [section, key] : written) {
+            Set(section, key, value);
+        }
+        ResetToBuiltIn();
+        LoadAll();
+        AlarmSounds reloaded;
+        LoadAlarmSounds(reloaded);
+        for (int item = kFirstCategoryItem; item < kFarbTabelleSize; ++item) {
+            EXPECT_STREQ(FarbTabelle[item].name, value) << "category item " << item;
+        }
+        for (const auto& file : reloaded.WavFile) {
+            EXPECT_STREQ(file, value);
+        }
+        for (const auto& [section, key] : written) {
+            EXPECT_EQ(Get(section, key), value) << key;
+        }
+    }
+}
+
 } // namespace

@@ -54,6 +54,19 @@ TEST_F(VorwarnZeitDlgTest, WithoutReminderOffersTheTimeLeftAndOkSetsIt) {
     EXPECT_EQ(appointment.reminder, At(2026, 12, 27, 10, 0));
 }
 
+TEST_F(VorwarnZeitDlgTest, AFarStartOffersTheLongestLeadThatOkAccepts) {
+    TerminSatz appointment = uitests::Appointment(At(2030, 6, 1, 10, 0), 11, 0, "Weit weg");
+    const int result = Run(appointment, [](platform::Dialog& dialog) {
+        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kNewDays, 40), "999");
+        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kNewHours, 40), "23");
+        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kNewMinutes, 40), "59");
+        dialog.ClickItem(platform::IDOK);
+        EXPECT_FALSE(dialog.IsRunning());
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(appointment.reminder, At(2027, 9, 5, 10, 1));
+}
+
 TEST_F(VorwarnZeitDlgTest, APassedStartShowsTheOldLeadAndOffersNothingLeft) {
     TerminSatz appointment = uitests::Appointment(At(1997, 3, 5, 10, 0), 11, 0, "Alt");
     appointment.reminder = At(1997, 3, 4, 7, 45);
