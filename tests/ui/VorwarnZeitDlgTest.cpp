@@ -35,6 +35,13 @@ protected:
         dialog.TypeItemText(ClsVorwarnZeitDlg::kNewMinutes, minutes);
     }
 
+    // The new lead time on offer, as days/hours/minutes.
+    static std::string Offered(const platform::Dialog& dialog) {
+        return dialog.GetItemText(ClsVorwarnZeitDlg::kNewDays, 40) + "/" +
+               dialog.GetItemText(ClsVorwarnZeitDlg::kNewHours, 40) + "/" +
+               dialog.GetItemText(ClsVorwarnZeitDlg::kNewMinutes, 40);
+    }
+
     testsupport::StrictMessageBoxScript boxes_;
     platform::ModalDriver driver_;
 };
@@ -44,9 +51,7 @@ TEST_F(VorwarnZeitDlgTest, WithoutReminderOffersTheTimeLeftAndOkSetsIt) {
     const int result = Run(appointment, [](platform::Dialog& dialog) {
         EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kOldDays, 40), "Keine");
         EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kOldHours, 40), "");
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kNewDays, 40), "1");
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kNewHours, 40), "2");
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kNewMinutes, 40), "30");
+        EXPECT_EQ(Offered(dialog), "1/2/30");
         dialog.TypeItemText(ClsVorwarnZeitDlg::kNewDays, "0");
         dialog.ClickItem(platform::IDOK);
     });
@@ -57,9 +62,7 @@ TEST_F(VorwarnZeitDlgTest, WithoutReminderOffersTheTimeLeftAndOkSetsIt) {
 TEST_F(VorwarnZeitDlgTest, AFarStartOffersTheLongestLeadThatOkAccepts) {
     TerminSatz appointment = uitests::Appointment(At(2030, 6, 1, 10, 0), 11, 0, "Weit weg");
     const int result = Run(appointment, [](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kNewDays, 40), "999");
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kNewHours, 40), "23");
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kNewMinutes, 40), "59");
+        EXPECT_EQ(Offered(dialog), "999/23/59");
         dialog.ClickItem(platform::IDOK);
         EXPECT_FALSE(dialog.IsRunning());
     });
@@ -74,10 +77,7 @@ TEST_F(VorwarnZeitDlgTest, APassedStartShowsTheOldLeadAndOffersNothingLeft) {
         EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kOldDays, 40), "1 Tage");
         EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kOldHours, 40), "2 Stunden");
         EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kOldMinutes, 40), "15 Minuten");
-        for (int id :
-             {ClsVorwarnZeitDlg::kNewDays, ClsVorwarnZeitDlg::kNewHours, ClsVorwarnZeitDlg::kNewMinutes}) {
-            EXPECT_EQ(dialog.GetItemText(id, 40), "0");
-        }
+        EXPECT_EQ(Offered(dialog), "0/0/0");
         dialog.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(appointment.reminder, appointment.start);
