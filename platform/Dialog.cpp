@@ -110,6 +110,16 @@ void PutEditText(Control& control, const QString& text) {
     control.accepted = text;
 }
 
+// A mouse event of the left button in the middle of a list's row, as the user's hand gives it.
+void ClickRow(QListWidget& list, int row, QEvent::Type type) {
+    QListWidgetItem* item = list.item(row);
+    list.scrollToItem(item);
+    const QPointF at = list.visualItemRect(item).center();
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &event);
+}
+
 } // namespace
 
 Dialog::Dialog(Window* parent, const Module& module, unsigned templateId)
@@ -595,7 +605,8 @@ void Dialog::ChooseItem(int id, int index) {
         return;
     }
     if (auto* list = List(control)) {
-        list->setCurrentRow(index);
+        ClickRow(*list, index, QEvent::MouseButtonPress);
+        ClickRow(*list, index, QEvent::MouseButtonRelease);
     } else if (auto* combo = Combo(control)) {
         combo->setCurrentIndex(index);
         emit combo->activated(index);
@@ -633,8 +644,9 @@ void Dialog::MoveTo(Point screen) {
 
 void Dialog::DoubleClickItem(int id, int index) {
     ChooseItem(id, index);
-    if (auto* list = List(dialog_->Find(id)); list != nullptr && list->currentRow() == index) {
-        emit list->itemDoubleClicked(list->item(index));
+    if (auto* list = List(dialog_->Find(id)); list != nullptr && index >= 0 && index < list->count()) {
+        ClickRow(*list, index, QEvent::MouseButtonDblClick);
+        ClickRow(*list, index, QEvent::MouseButtonRelease);
     }
 }
 

@@ -267,7 +267,9 @@ private:
             list->setItemDelegate(new TabStopDelegate(list, 32 * native_.units.x / 4));
         }
         const int id = item.id;
-        QObject::connect(list, &QListWidget::currentRowChanged, list,
+        // The selection, not the current row: on taking the focus the list makes its first row current
+        // with nothing selected, and a click on that row must still report the choice.
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list,
                          [link = link_, id] { link.Send(id, LBN_SELCHANGE); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                          [link = link_, id] { link.Send(id, LBN_DBLCLK); });

@@ -310,6 +310,22 @@ TEST_F(TerminDlgTest, LoadingAnOrdinaryRecordAfterAYearlyOneResetsAlways) {
     });
 }
 
+// The list has the focus when the editor opens, which makes its first row current with nothing selected.
+TEST_F(TerminDlgTest, AClickOnTheFirstEntryLoadsItAndAllowsItsRemoval) {
+    for (const char* description : {"Post", "Arzt"}) {
+        TerminSatz record = HeadOn(1997, 3, 10);
+        record.SetShortDescription(description);
+        TerminListe.InsertSorted(record);
+    }
+    RunForDay([](platform::Dialog& editor) {
+        EXPECT_EQ(editor.FocusedItem(), Editor::kList);
+        editor.ChooseItem(Editor::kList, 0);
+        EXPECT_EQ(editor.GetSelIndex(Editor::kList), 0);
+        EXPECT_EQ(editor.GetItemText(Editor::kDescription, 80), "Post");
+        EXPECT_TRUE(editor.IsItemEnabled(Editor::kRemove));
+    });
+}
+
 TEST_F(TerminDlgTest, ChangeReplacesTheLoadedRecord) {
     InsertOnTheTenth("Post", 8, 9);
     InsertOnTheTenth("Arzt", 10, 11);
