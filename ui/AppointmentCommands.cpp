@@ -90,7 +90,42 @@ Outcome RunOwnSteps(ClsMainWindow& view, unsigned command, RecordPos appointment
     }
 }
 
+bool LinksTo(const TerminSatz& record, platform::WParam addressId) {
+    return static_cast<std::uint16_t>(record.linkedAddress) == static_cast<std::uint16_t>(addressId);
+}
+
+bool AnyAppointmentLinksTo(platform::WParam addressId) {
+    for (RecordPos at = 0; at < TerminListe.End(); ++at) {
+        if (LinksTo(TerminListe.At(at), addressId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+// Every appointment that links to the address loses the link, those of hidden categories too, so that
+// none points at an address that is gone or at the next one that gets its number.
+platform::LResult ClsMainWindow::EvAddressDeleteCheck(platform::WParam addressId) {
+    if (addressId == 0 || !AnyAppointmentLinksTo(addressId)) {
+        return 1;
+    }
+    if (platform::ShowMessageBox(Handle(), LoadLangText(IDS_ADDRESS_STILL_LINKED),
+                                 LoadLangText(IDS_ATTENTION),
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+        return 0;
+    }
+    // Walked again: the question's loop may have changed the store.
+    for (RecordPos at = 0; at < TerminListe.End(); ++at) {
+        if (LinksTo(TerminListe.At(at), addressId)) {
+            TerminListe.At(at).linkedAddress = 0;
+        }
+    }
+    TerminListe.SetModified();
+    RepaintView(true);
+    return 1;
+}
 
 void RunAppointmentCommand(ClsMainWindow& view, unsigned command, RecordPos appointment) {
     if (appointment < 0 || appointment >= TerminListe.End() || LangModule == nullptr) {

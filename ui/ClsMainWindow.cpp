@@ -6,6 +6,7 @@
 #include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/Feiertage.h"
+#include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Settings.h"
 #include "platform/MessageBox.h"
@@ -69,6 +70,9 @@ ClsMainWindow::ClsMainWindow(platform::Window* parent) : platform::Window(parent
     for (const unsigned command : kAppointmentCommands) {
         OnCommand(command, [this, command] { RunAppointmentCommand(*this, command, PressedAppointment); });
     }
+    OnMessage(UM_ADDRESS_DELETE_CHECK, [this](platform::WParam addressId, platform::LParam) {
+        return EvAddressDeleteCheck(addressId);
+    });
 }
 
 ClsMainWindow::~ClsMainWindow() {

@@ -74,6 +74,8 @@ public:
     void EvKeyUp(unsigned key, unsigned repeatCount, unsigned flags) override;
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam,
                                     platform::LParam lParam) override;
+    // May the address book remove this address? 1 yes, 0 no.
+    platform::LResult EvAddressDeleteCheck(platform::WParam addressId);
 
     Datum DisplayDate{};
     std::int16_t DisplayMode = VIEW_DAY;

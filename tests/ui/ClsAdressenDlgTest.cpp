@@ -2,6 +2,7 @@
 #include "calendar/Benutzer.h"
 #include "calendar/ClsAdrListe.h"
 #include "calendar/ClsDateien.h"
+#include "calendar/ClsListe.h"
 #include "calendar/CommandIds.h"
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
@@ -17,6 +18,7 @@
 #include "tests/ui/LanguageLibrary.h"
 #include "ui/ClsAdrSuchenDlg.h"
 #include "ui/ClsDecoratedFrame.h"
+#include "ui/ClsMainWindow.h"
 #include "ui/DateienFiles.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +347,79 @@ TEST(AddressBookFromTheFrame, CommandOpensTheTemplateOfTheDialogSizeOption) {
             platform::SendMessage(frame.Handle(), platform::WM_COMMAND, CM_EDIT_ADDRESSES, 0);
             EXPECT_TRUE(driver.Failures().empty());
         }
+    }
+    Dateien.New();
+    Optionen = OptionenSatz{};
+    platform::HoldTimersForTests(false);
+}
+
+// The address book of the frame's command asks the frame, which asks the calendar window.
+TEST(AddressBookFromTheFrame, RemovingALinkedAddressAsksOnceAndClearsEveryLinkToIt) {
+    testsupport::WindowsDirectoryGuard windows;
+    testsupport::ProgramDirectoryGuard programDirectory(uitests::BinaryDirectory());
+    uitests::LanguageLibrary language;
+    platform::HoldTimersForTests(true);
+    Optionen = OptionenSatz{};
+    Optionen.LargeDialogs = 0;
+    Dateien.New();
+    const auto linkedTo = [](int address, int category) {
+        TerminSatz record;
+        record.start = DatumZeit{2027, 3, 1, 10, 0};
+        record.end = record.start;
+        record.flags = static_cast<std::uint16_t>(category << TF_CATEGORY_SHIFT);
+        record.linkedAddress = static_cast<std::int16_t>(address);
+        return record;
+    };
+    for (const auto& [address, category] :
+         {std::pair{1, 0}, std::pair{2, 0}, std::pair{1, 3}, std::pair{1, 0}}) {
+        TerminListe.InsertSorted(linkedTo(address, category));
+    }
+    Optionen.ActiveCategories = 0xFFFF & ~(1u << 3); // the second link lies in a hidden category
+    for (const auto& [id, name] : {std::pair{1, "Albers"}, std::pair{2, "Brandt"}, std::pair{3, "Claasen"}}) {
+        AdressListe.InsertSorted(Address(static_cast<std::uint16_t>(id), name, 0b1));
+    }
+    const auto links = [] {
+        std::vector<int> ids;
+        for (RecordPos at = 0; at < TerminListe.End(); ++at) {
+            ids.push_back(TerminListe.At(at).linkedAddress);
+        }
+        return ids;
+    };
+    DateienFiles files;
+    ClsMainWindow view;
+    {
+        ClsDecoratedFrame frame("Kalvento", &view, files);
+        frame.Create();
+        testsupport::StrictMessageBoxScript boxes;
+        const std::string linked = LoadLangText(1198);
+        const auto removeEntry = [&boxes](int entry, const char* name, const char* linkedQuestion,
+                                          int answer) {
+            return [=, &boxes](platform::Dialog& d) {
+                boxes.Expect(std::string("Soll '") + name + "' wirklich entfernt werden?",
+                             "Datensatz entfernen", platform::IDYES);
+                if (linkedQuestion != nullptr) {
+                    boxes.Expect(linkedQuestion, "Achtung!", answer,
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION);
+                }
+                d.ChooseItem(ClsListEditDlg::kCombo, entry);
+                d.ClickItem(ClsListEditDlg::kRemove);
+                d.PressEscape();
+            };
+        };
+        const std::pair<platform::ModalDriver::Step, std::vector<int>> steps[] = {
+            {removeEntry(0, "Albers", linked.c_str(), platform::IDNO), {1, 2, 1, 1}},
+            {removeEntry(2, "Claasen", nullptr, 0), {1, 2, 1, 1}},
+            {removeEntry(0, "Albers", linked.c_str(), platform::IDYES), {0, 2, 0, 0}},
+        };
+        for (const auto& [step, after] : steps) {
+            platform::ModalDriver driver;
+            driver.Expect(IDD_ADDRESSES, step);
+            platform::SendMessage(frame.Handle(), platform::WM_COMMAND, CM_EDIT_ADDRESSES, 0);
+            EXPECT_TRUE(driver.Failures().empty());
+            EXPECT_EQ(links(), after);
+        }
+        EXPECT_EQ(AdressListe.Count(), 1);
+        EXPECT_TRUE(TerminListe.IsModified());
     }
     Dateien.New();
     Optionen = OptionenSatz{};

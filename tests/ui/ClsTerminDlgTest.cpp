@@ -368,7 +368,8 @@ TEST_F(TerminDlgTest, RemoveDeletesOnlyWhenTheSeriesDialogConfirms) {
 }
 
 TEST_F(TerminDlgTest, NotesNamingAnExistingProgramRemindAtTheStart) {
-    const std::string program = std::string(testing::TempDir()) + "kalv-editor-prog";
+    const testsupport::TempDir directory; // of its own: tests run side by side
+    const std::string program = directory.File("kalv-editor-prog");
     testsupport::WriteWholeFile(program, "x");
     RunForDay([&program](platform::Dialog& editor) {
         Type(editor, "10:00", "", "Sicherung");
@@ -379,11 +380,11 @@ TEST_F(TerminDlgTest, NotesNamingAnExistingProgramRemindAtTheStart) {
     EXPECT_NE(TerminListe.At(0).flags & TF_AUTOSTART, 0);
     EXPECT_EQ(TerminListe.At(0).reminder, TerminListe.At(0).start);
     EXPECT_TRUE(IsAutostartApproved(program + " /a /b")) << "what the user typed runs unasked";
-    std::remove(program.c_str());
 }
 
 TEST_F(TerminDlgTest, ACommandThatCameWithTheRecordStaysUnapprovedUntilTheUserTypesOne) {
-    const std::string program = std::string(testing::TempDir()) + "kalv-editor-prog";
+    const testsupport::TempDir directory; // of its own: tests run side by side
+    const std::string program = directory.File("kalv-editor-prog");
     testsupport::WriteWholeFile(program, "x");
     InsertOnTheTenth("Post", 8, 9);
     InsertOnTheTenth("Fremd", 10, 11, "#[" + program + " -x]");
@@ -404,7 +405,6 @@ TEST_F(TerminDlgTest, ACommandThatCameWithTheRecordStaysUnapprovedUntilTheUserTy
     changeTo("Umbenannt", "#[" + program + " -y]");
     EXPECT_TRUE(IsAutostartApproved(program + " -y"));
     EXPECT_FALSE(IsAutostartApproved(program + " -x"));
-    std::remove(program.c_str());
 }
 
 } // namespace
