@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +30,7 @@ constexpr std::string_view kNoFolder = "Das Ziel-Verzeichnis konnte nicht gefund
 constexpr std::string_view kNoSource = "Quelldatei nicht gefunden!";
 constexpr std::string_view kNoTarget = "Zieldatei konnte nicht geöffnet werden!";
 constexpr std::string_view kCopyFailed = "Fehler beim Kopieren!";
+constexpr std::string_view kNotRegular = "\"%s\" ist keine gewöhnliche Datei und wird nicht ersetzt!";
 constexpr std::string_view kNotReplaced = "Die vorhandene Datei \"%s\" konnte nicht ersetzt werden!";
 constexpr std::string_view kRenamed = "Hinweis: Die bereits vorhandene Datei wurde unbenannt in:\n\"%s\"";
 constexpr std::string_view kNoGroup = "Die Programmgruppe konnte nicht erzeugt werden.";
@@ -65,12 +67,30 @@ Day LocalDay(std::time_t time) {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-// The installed file carries the date and the permissions of the disk's file: a later installation then
-// compares versions rather than the days on which they were installed, and a program stays executable.
-void TakeSourceAttributes(const std::string& ansiPath, const struct stat& source) {
+mode_t UserMask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The installed file carries the date of the disk's file, so that a later installation compares versions
+// rather than the days on which they were installed. Its mode is fixed, whatever the disk's file allows:
+// the program is executable, everything else (the language library too) is data, both under the umask.
+void SetInstalledAttributes(const std::string& ansiPath, const struct stat& source, bool program) {
+    const int descriptor = ::open(OnDisk(ansiPath).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return;
+    }
     const timespec times[2] = {{source.st_mtime, 0}, {source.st_mtime, 0}};
-    ::utimensat(AT_FDCWD, OnDisk(ansiPath).c_str(), times, AT_SYMLINK_NOFOLLOW);
-    ::chmod(OnDisk(ansiPath).c_str(), source.st_mode & 0777);
+    ::futimens(descriptor, times);
+    ::fchmod(descriptor, (program ? 0755 : 0644) & ~UserMask());
+    ::close(descriptor);
+}
+
+// Only a regular file may be replaced: a link there would make the installer write where it points.
+bool IsReplaceable(const std::string& ansiPath) {
+    struct stat info {};
+    return ::lstat(OnDisk(ansiPath).c_str(), &info) != 0 || S_ISREG(info.st_mode);
 }
 
 std::string OverwriteQuestion(const std::string& path, Day oldDay, long long oldSize, Day newDay,
@@ -103,6 +123,7 @@ struct Installer::NewFile {
     platform::FileReplacement& replacement;
     long long size;
     struct stat source;
+    bool program;
 };
 
 Installer::Installer(SetupInf inf, std::string installerDirectory, std::string windowsDirectory,
@@ -211,6 +232,10 @@ int Installer::InstallFile(const std::string& name, const std::string& target) {
         return 0;
     }
     const std::string targetPath = folder + "/" + name;
+    if (!IsReplaceable(targetPath)) {
+        ShowAbortMessage(WithArgument(kNotRegular, targetPath));
+        return 0;
+    }
     platform::FileReplacement replacement(OnDisk(targetPath));
     if (!replacement.IsOpen()) {
         ShowAbortMessage(Ansi(kNoTarget));
@@ -222,13 +247,13 @@ int Installer::InstallFile(const std::string& name, const std::string& target) {
         ShowAbortMessage(Ansi(kCopyFailed));
         return 0;
     }
-    NewFile file{replacement, copied, sourceInfo};
+    NewFile file{replacement, copied, sourceInfo, name == inf_.program};
     if (!Exists(targetPath)) {
         if (!replacement.Commit()) {
             ShowAbortMessage(Ansi(kCopyFailed));
             return 0;
         }
-        TakeSourceAttributes(targetPath, file.source);
+        SetInstalledAttributes(targetPath, file.source, file.program);
         return 1;
     }
     return AskOverwrite(targetPath, file) ? ReplaceExisting(targetPath, systemFile, file) : 1;
@@ -274,6 +299,6 @@ int Installer::ReplaceExisting(const std::string& targetPath, bool systemFile, N
         ShowAbortMessage(WithArgument(kNotReplaced, targetPath));
         return 0;
     }
-    TakeSourceAttributes(targetPath, file.source);
+    SetInstalledAttributes(targetPath, file.source, file.program);
     return 1;
 }

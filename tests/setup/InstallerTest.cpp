@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -73,7 +74,7 @@ std::set<std::string> FilesBelow(const std::string& directory) {
     std::set<std::string> files;
     std::error_code error;
     for (const auto& entry : fs::recursive_directory_iterator(directory, error)) {
-        files.insert(fs::relative(entry.path(), directory).string());
+        files.insert(entry.path().lexically_relative(directory).string());
     }
     return files;
 }
@@ -255,6 +256,53 @@ TEST_F(InstallerRun, AnExistingFileIsReplacedOnlyWhenTheUserSaysYesWithNewerAsTh
         EXPECT_EQ(testsupport::ReadWholeFile(path), c.content) << c.what;
         EXPECT_EQ(FilesBelow(target), std::set<std::string>{"NEW.TXT"}) << c.what;
     }
+}
+
+TEST_F(InstallerRun, AnythingButARegularFileInTheFolderIsRefusedAndLeftAlone) {
+    const std::string victim = home.File("victim");
+    testsupport::WriteWholeFile(victim, "keep");
+    fs::permissions(victim, fs::perms(0600));
+    WriteInf("1=KALVLANG.DLL,%DestDir%\r\n");
+    SourceOf("KALVLANG.DLL");
+    const std::string path = target + "/KALVLANG.DLL";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"link to a file", [&] { fs::create_symlink(victim, path); }},
+        {"link to nothing", [&] { fs::create_symlink(home.File("nothing"), path); }},
+        {"folder", [&] { fs::create_directory(path); }},
+    };
+    for (const auto& [what, make] : cases) {
+        fs::create_directory(target);
+        make();
+        dialog.Start(target, "kv");
+        ExpectBox(Abort("\"" + path + "\" ist keine gewöhnliche Datei und wird nicht ersetzt!"));
+        Run();
+        EXPECT_EQ(testsupport::ReadWholeFile(victim), "keep") << what;
+        EXPECT_EQ(fs::status(victim).permissions(), fs::perms(0600)) << what;
+        EXPECT_EQ(FilesBelow(target), std::set<std::string>{"KALVLANG.DLL"}) << what;
+        EXPECT_FALSE(fs::exists(home.File("nothing"))) << what;
+        EXPECT_TRUE(groups.commands.empty()) << what;
+        fs::remove_all(target);
+    }
+}
+
+TEST_F(InstallerRun, FilesGetFixedModesUnderTheUmaskWhateverTheDiskAllows) {
+    for (const char* name : {"kalvento", "KALVLANG.DLL", "NEW.TXT"}) {
+        fs::permissions(SourceOf(name), fs::perms(0777));
+    }
+    WriteInf("1=kalvento,%DestDir%\r\n2=KALVLANG.DLL,%DestDir%\r\n3=NEW.TXT,%DestDir%\r\n", "kalvento");
+    const mode_t saved = ::umask(0);
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+        ::umask(mask);
+        dialog.Start(target, "kv");
+        ExpectBox(Ansi("Die Installation wurde erfolgreich beendet."));
+        Run();
+        EXPECT_EQ(fs::status(target + "/kalvento").permissions(), fs::perms(0755 & ~mask)) << mask;
+        for (const char* data : {"KALVLANG.DLL", "NEW.TXT"}) {
+            EXPECT_EQ(fs::status(target + "/" + data).permissions(), fs::perms(0644 & ~mask)) << data;
+        }
+        fs::remove_all(target);
+    }
+    ::umask(saved);
 }
 
 TEST_F(InstallerRun, ReplacedSystemFilesAreKeptUnderNumberedNames) {
