@@ -1,6 +1,8 @@
 #include "ui/AutostartApproval.h"
+#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
+#include "calendar/ProductCaption.h"
 #include "calendar/Settings.h"
 #include "calendar/TextFormat.h"
 #include "platform/MessageBox.h"
@@ -11,8 +13,6 @@
 namespace {
 
 constexpr std::string_view kCommandStart = "#[";
-constexpr unsigned kQuestionWithArguments = 1143;
-constexpr unsigned kQuestionWithoutArguments = 1165;
 constexpr unsigned kQuestionStyle =
     platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2 | platform::MB_TASKMODAL;
 
@@ -34,10 +34,11 @@ std::string Question(std::string_view description, std::string_view command) {
     const std::vector<std::string> words = platform::SplitCommandLine(command);
     const std::string program = QuotedLines(words.begin(), words.begin() + 1);
     if (words.size() == 1) {
-        return FormatText(LoadLangText(kQuestionWithoutArguments), {description, std::string_view(program)});
+        return FormatText(LoadLangText(IDS_AUTOSTART_QUESTION_NO_ARGUMENTS),
+                          {description, std::string_view(program)});
     }
     const std::string arguments = QuotedLines(words.begin() + 1, words.end());
-    return FormatText(LoadLangText(kQuestionWithArguments),
+    return FormatText(LoadLangText(IDS_AUTOSTART_QUESTION),
                       {description, std::string_view(program), std::string_view(arguments)});
 }
 
@@ -67,7 +68,7 @@ bool ConfirmAutostart(platform::WindowHandle owner, std::string_view description
     if (IsAutostartApproved(command)) {
         return true;
     }
-    if (platform::ShowMessageBox(owner, Question(description, command), "Kalvento", kQuestionStyle) !=
+    if (platform::ShowMessageBox(owner, Question(description, command), kProductCaption, kQuestionStyle) !=
         platform::IDYES) {
         return false;
     }

@@ -1,7 +1,9 @@
 #include "ui/AutostartApproval.h"
 #include "calendar/ClsDateien.h"
 #include "calendar/LangText.h"
+#include "calendar/ProductCaption.h"
 #include "calendar/TextFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/File.h"
 #include "tests/calendar/AppointmentFileBuilder.h"
 #include "tests/ui/ReminderFixture.h"
@@ -64,18 +66,19 @@ TEST_F(AutostartApprovalTest, AProgramFromAFileStartsOnlyAfterTheUsersYesAndThen
                                                          {"FLAGS", std::to_string(TF_AUTOSTART)}})
                                            .Bytes());
     const std::string question =
-        FormatText(LoadLangText(1143), {std::string_view("Sichern"), std::string_view("  \"/usr/bin/touch\""),
-                                        std::string_view("  \"" + marker_ + "\"")});
+        FormatText(LoadLangText(IDS_AUTOSTART_QUESTION),
+                   {std::string_view("Sichern"), std::string_view("  \"/usr/bin/touch\""),
+                    std::string_view("  \"" + marker_ + "\"")});
 
     // No: nothing starts, and the reminder shows as any other.
-    boxes_.Expect(question, "Kalvento", platform::IDNO, kQuestionStyle);
+    boxes_.Expect(question, kProductCaption, platform::IDNO, kQuestionStyle);
     ExpectPopup("Sichern");
     OpenAndRemind();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(platform::FileExists(marker_));
     EXPECT_EQ(driver_.Shown().size(), 1u);
 
-    boxes_.Expect(question, "Kalvento", platform::IDYES, kQuestionStyle);
+    boxes_.Expect(question, kProductCaption, platform::IDYES, kQuestionStyle);
     OpenAndRemind();
     EXPECT_TRUE(MarkerAppears()) << "started after the yes";
     EXPECT_EQ(Find("Sichern").flags & (TF_DONE | TF_AUTOSTART), TF_DONE);
