@@ -11,13 +11,13 @@
 // The information box: the program's icon, name and version, and four lines about the running system.
 class ClsAboutDlg : public platform::Dialog {
 public:
-    static constexpr int kName = 101;
-    static constexpr int kVersion = 102;
-    static constexpr int kWindowSystem = 106;
-    static constexpr int kProcessor = 107;
-    static constexpr int kFreeMemory = 108;
-    static constexpr int kResourcesLabel = 109;
-    static constexpr int kResources = 110;
+    static constexpr int kName = idc::About::kName;
+    static constexpr int kVersion = idc::About::kVersion;
+    static constexpr int kWindowSystem = idc::About::kWindowSystem;
+    static constexpr int kProcessor = idc::About::kProcessor;
+    static constexpr int kFreeMemory = idc::About::kFreeMemory;
+    static constexpr int kResourcesLabel = idc::About::kResourcesLabel;
+    static constexpr int kResources = idc::About::kResources;
 
     ClsAboutDlg(platform::Window* parent, unsigned templateId, std::string_view programName,
                 std::string_view versionLine, const platform::Module& module);

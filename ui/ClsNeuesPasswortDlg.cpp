@@ -44,7 +44,8 @@ void ClsNeuesPasswortDlg::CmOk() {
     Wipe(repetition);
     if (!same) {
         Wipe(password);
-        platform::ShowMessageBox(Handle(), LoadLangText(kDifferentText), LoadLangText(kErrorCaption),
+        platform::ShowMessageBox(Handle(), LoadLangText(IDS_PASSWORDS_DIFFER),
+                                 LoadLangText(IDS_ERROR_CAPTION),
                                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }

@@ -7,13 +7,11 @@
 // reaches a file at its next save; until then the file counts as changed. Two empty entries remove it.
 class ClsNeuesPasswortDlg : public platform::Dialog {
 public:
-    static constexpr int kPassword = 101;
-    static constexpr int kRepetition = 102;
-    static constexpr int kAddressFile = 103;
-    static constexpr int kAppointmentFile = 104;
+    static constexpr int kPassword = idc::NewPassword::kPassword;
+    static constexpr int kRepetition = idc::NewPassword::kRepetition;
+    static constexpr int kAddressFile = idc::NewPassword::kAddressFile;
+    static constexpr int kAppointmentFile = idc::NewPassword::kAppointmentFile;
     static constexpr int kMaxPasswordLength = 12;
-    static constexpr unsigned kDifferentText = 1133;
-    static constexpr unsigned kErrorCaption = 1134;
 
     ClsNeuesPasswortDlg(platform::Window* parent, const platform::Module& module);
 

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr unsigned kHelpContext = 3603;
-constexpr unsigned kEmptyStoreText = 1119;
 constexpr std::size_t kDescriptionColumn = 12; // the description follows the date and two blanks
 
 std::string_view Description(const std::string& entry) {
@@ -60,7 +59,7 @@ std::string SearchEntryText(const TerminSatz& record) {
 }
 
 ClsSuchenDlg::ClsSuchenDlg(platform::Window* parent, const platform::Module& module, Datum* target)
-    : Dialog(parent, module, IDD_SEARCH), target_(target) {
+    : Dialog(parent, module, IDD_APPOINTMENT_SEARCH), target_(target) {
     OnCommand(kSearch, [this] { CmSearch(); });
     OnCommand(kGoTo, [this] { CmGoTo(); });
     OnCommand(kAlphabetical, [this] { OrderChosen(); });
@@ -82,7 +81,8 @@ void ClsSuchenDlg::CmSearch() {
     caseSensitive_ = GetCheck(kCaseSensitive) == platform::BF_CHECKED;
     searched_ = true;
     if (!Search()) {
-        platform::ShowMessageBox(Handle(), LoadLangText(kNotFoundText), LoadLangText(kCaption),
+        platform::ShowMessageBox(Handle(), LoadLangText(IDS_SEARCH_NOT_FOUND),
+                                 LoadLangText(IDS_SEARCH_CAPTION),
                                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
 }
@@ -95,46 +95,48 @@ void ClsSuchenDlg::OrderChosen() {
 }
 
 bool ClsSuchenDlg::Search() {
-    std::vector<std::string> entries;
+    struct Result {
+        std::string entry;
+        RecordId identity;
+    };
+    std::vector<Result> results;
     for (RecordPos position = 0; position < TerminListe.End(); ++position) {
         const TerminSatz& record = TerminListe.At(position);
         const std::string description(record.shortDescription,
                                       strnlen(record.shortDescription, kShortDescriptionSize));
         if (Contains(description, term_, caseSensitive_)) {
-            entries.push_back(SearchEntryText(record));
+            results.push_back({SearchEntryText(record), record.Identity()});
         }
     }
     if (GetCheck(kByTime) != platform::BF_CHECKED) {
         const platform::CursorHandle previous = platform::CurrentCursor();
         platform::SetCursor(platform::WaitCursor());
         // Equal descriptions keep the store's order, as inserting each before the first greater one would.
-        std::stable_sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
-            return platform::CompareAnsiNoCase(Description(a), Description(b)) < 0;
+        std::stable_sort(results.begin(), results.end(), [](const Result& a, const Result& b) {
+            return platform::CompareAnsiNoCase(Description(a.entry), Description(b.entry)) < 0;
         });
         platform::SetCursor(previous);
     }
     SetItemRedraw(kResults, false);
     ClearList(kResults);
-    for (const std::string& entry : entries) {
-        AddString(kResults, entry);
+    for (const Result& result : results) {
+        SetItemData(kResults, AddString(kResults, result.entry), static_cast<std::intptr_t>(result.identity));
     }
     SetItemRedraw(kResults, true);
-    return !entries.empty();
+    return !results.empty();
 }
 
+// The store may have changed under the open dialog; an appointment deleted meanwhile moves nothing.
 void ClsSuchenDlg::CmGoTo() {
     const int selected = GetSelIndex(kResults);
     if (selected < 0) {
         return;
     }
-    const std::string chosen = GetString(kResults, selected);
-    // The store may have changed under the open dialog: the entry is looked for again, by its text.
-    for (RecordPos position = 0; position < TerminListe.End(); ++position) {
-        const TerminSatz& record = TerminListe.At(position);
-        if (SearchEntryText(record) == chosen) {
-            *target_ = Datum{record.start.year, record.start.day, record.start.month};
-            break;
-        }
+    const auto identity = static_cast<RecordId>(GetItemData(kResults, selected));
+    if (const TerminSatz* record = TerminListe.Find(identity)) {
+        *target_ = Datum{record->start.year, record->start.day, record->start.month};
+    } else {
+        platform::MessageBeep(0);
     }
     EndDialog(1);
 }
@@ -142,8 +144,8 @@ void ClsSuchenDlg::CmGoTo() {
 void RunSearchCommand(ClsMainWindow& view) {
     view.EndInPlaceEdit(platform::VK_RETURN, false);
     if (TerminListe.Count() < 1) {
-        platform::ShowMessageBox(view.Handle(), LoadLangText(kEmptyStoreText),
-                                 LoadLangText(ClsSuchenDlg::kCaption),
+        platform::ShowMessageBox(view.Handle(), LoadLangText(IDS_NO_APPOINTMENTS),
+                                 LoadLangText(IDS_SEARCH_CAPTION),
                                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }

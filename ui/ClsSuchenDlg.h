@@ -2,11 +2,10 @@
 
 #include "calendar/DatumZeit.h"
 #include "calendar/TerminSatz.h"
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 #include <string>
-
-constexpr unsigned IDD_SEARCH = 2334;
 
 class ClsMainWindow;
 
@@ -14,17 +13,15 @@ class ClsMainWindow;
 // the one chosen. Ends with 1 after "Gehe zu", with IDCANCEL (date untouched) after "Abbrechen".
 class ClsSuchenDlg : public platform::Dialog {
 public:
-    static constexpr int kTerm = 101;
-    static constexpr int kSearch = 1167;
-    static constexpr int kResults = 104;
-    static constexpr int kAlphabetical = 105;
-    static constexpr int kByTime = 106;
-    static constexpr int kGoTo = 103;
-    static constexpr int kHelp = 199;
-    static constexpr int kCaseSensitive = 118;
+    static constexpr int kTerm = idc::AppointmentSearch::kTerm;
+    static constexpr int kSearch = idc::AppointmentSearch::kSearch;
+    static constexpr int kResults = idc::AppointmentSearch::kResults;
+    static constexpr int kAlphabetical = idc::AppointmentSearch::kAlphabetical;
+    static constexpr int kByTime = idc::AppointmentSearch::kByTime;
+    static constexpr int kGoTo = idc::AppointmentSearch::kGoTo;
+    static constexpr int kHelp = idc::AppointmentSearch::kHelp;
+    static constexpr int kCaseSensitive = idc::AppointmentSearch::kCaseSensitive;
     static constexpr int kMaxTermLength = static_cast<int>(kShortDescriptionSize) - 1;
-    static constexpr unsigned kNotFoundText = 1151;
-    static constexpr unsigned kCaption = 1121;
 
     ClsSuchenDlg(platform::Window* parent, const platform::Module& module, Datum* target);
 

@@ -71,7 +71,7 @@ protected:
     }
 
     int Run(const platform::ModalDriver::Step& step) {
-        driver_.Expect(IDD_SEARCH, step);
+        driver_.Expect(IDD_APPOINTMENT_SEARCH, step);
         return ClsSuchenDlg(nullptr, *LangModule, &target_).Execute();
     }
 
@@ -152,6 +152,20 @@ TEST_F(SuchenDlgTest, GoToNeedsAChoiceAndADoubleClickActsAsGoTo) {
     EXPECT_EQ(target_, uitests::Day(2026, 6, 3));
 }
 
+TEST_F(SuchenDlgTest, AnAppointmentDeletedWhileTheDialogIsOpenMovesNothing) {
+    const int beeps = platform::BeepCountForTests();
+    EXPECT_EQ(Run([](platform::Dialog& d) {
+                  Search(d, "gamma");
+                  TerminListe.SetCursor(TerminListe.End() - 1);
+                  TerminListe.DeleteCurrent();
+                  d.SetSelIndex(ClsSuchenDlg::kResults, 0);
+                  d.ClickItem(ClsSuchenDlg::kGoTo);
+              }),
+              1);
+    EXPECT_EQ(target_, uitests::Day(2000, 1, 1));
+    EXPECT_EQ(platform::BeepCountForTests(), beeps + 1);
+}
+
 TEST_F(SuchenDlgTest, ALongTermIsCutToWhatADescriptionHolds) {
     Add(uitests::Appointment(uitests::At(2026, 8, 1, 9), 10, 0, std::string(49, 'x').c_str()));
     Run([](platform::Dialog& d) {
@@ -174,7 +188,7 @@ TEST_F(SuchenDlgTest, MonthFirstUsersSeeTheirDateOrder) {
 // The frame's command reaches the calendar window, which moves to the chosen appointment's day.
 TEST_F(SuchenDlgTest, TheCommandMovesTheCalendarToTheFoundAppointment) {
     TheView = &Window();
-    driver_.Expect(IDD_SEARCH, [](platform::Dialog& d) {
+    driver_.Expect(IDD_APPOINTMENT_SEARCH, [](platform::Dialog& d) {
         Search(d, "gamma");
         d.SetSelIndex(ClsSuchenDlg::kResults, 0);
         d.ClickItem(ClsSuchenDlg::kGoTo);
