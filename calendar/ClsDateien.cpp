@@ -9,6 +9,7 @@
 #include "calendar/Optionen.h"
 #include "calendar/ProductCaption.h"
 #include "calendar/RecordFileFormat.h"
+#include "calendar/TextFormat.h"
 #include "language/ResourceIds.h"
 #include "platform/Charset.h"
 #include "platform/MessageBox.h"
@@ -52,6 +53,22 @@ bool IsDbaseTable(platform::File& file, int fileKind) {
 
 void ShowNotSaved() {
     Box(IDS_NOT_SAVED, IDS_ATTENTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+}
+
+int BoxAbout(unsigned text, const std::string& path, unsigned caption, unsigned style) {
+    const std::string message = FormatText(LoadLangText(text), {std::string_view(path)});
+    return platform::ShowMessageBox(platform::kNoWindow, message, LoadLangText(caption), style);
+}
+
+void ShowInUse(const std::string& path, unsigned caption) {
+    BoxAbout(IDS_FILE_IN_USE, path, caption, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+}
+
+// A backup that could not be made leaves the old contents nowhere once the file is replaced.
+bool SaveWithoutBackup(const std::string& backup) {
+    return BoxAbout(IDS_NO_BACKUP_SAVE_ANYWAY, backup, IDS_WARNING_CAPTION,
+                    platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION | platform::MB_YESNO |
+                        platform::MB_DEFBUTTON2) == platform::IDYES;
 }
 
 // The filter text's last character separates names and patterns.
@@ -251,6 +268,9 @@ bool ClsDateien::MayOverwrite(const std::string& path) {
     }
     platform::File probe =
         platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyWrite);
+    if (probe.WasLocked()) {
+        ShowInUse(path, IDS_SAVE_CAPTION);
+    }
     return probe.IsOpen() && CheckPassword(probe);
 }
 
@@ -306,6 +326,7 @@ bool ClsDateien::StoreOfKindEmpty() const {
 }
 
 bool ClsDateien::OpenFiles(int mode, bool create, bool dBase, bool takeChosen) {
+    lastOpenInUse_ = false;
     if (dBase) {
         if (mode == FM_SAVE && StoreOfKindEmpty()) {
             Box(kind == FK_APPOINTMENTS ? IDS_NO_APPOINTMENTS_TO_SAVE : IDS_NO_ADDRESSES_TO_SAVE,
@@ -324,15 +345,27 @@ bool ClsDateien::OpenFiles(int mode, bool create, bool dBase, bool takeChosen) {
         }
         appointmentFile_ = OpenOrCreate(appointmentPath_, create);
         combined_ = kind == FK_COMBINED && appointmentFile_.IsOpen();
-        return appointmentFile_.IsOpen();
+        return appointmentFile_.IsOpen() || RefuseOwnFile(appointmentFile_, appointmentPath_, mode);
     }
     if (kind == FK_ADDRESSES) {
         if (takeChosen) {
             addressPath_ = chosenAddressPath_;
         }
         addressFile_ = OpenOrCreate(addressPath_, create);
-        return addressFile_.IsOpen();
+        return addressFile_.IsOpen() || RefuseOwnFile(addressFile_, addressPath_, mode);
     }
+    return false;
+}
+
+bool ClsDateien::RefuseOwnFile(const platform::File& file, std::string& path, int mode) {
+    lastOpenInUse_ = file.WasLocked();
+    if (lastOpenInUse_) {
+        ShowInUse(path, mode == FM_SAVE ? IDS_SAVE_CAPTION : IDS_OPEN_FILE_CAPTION);
+    } else if (mode == FM_SAVE) {
+        ShowNotSaved();
+    }
+    // A name without its file would make every later save fail: the store asks for a name instead.
+    path.clear();
     return false;
 }
 
@@ -435,22 +468,23 @@ bool ClsDateien::WriteReplacing(platform::File& held, const std::string& path, c
     if (replacement.Output().Tell() == 0) {
         return true;
     }
-    if (!replacement.Commit()) {
+    // The lock moves to the new file without a moment in which another program could take it.
+    if (!replacement.CommitHolding(held, platform::FileShare::DenyWrite)) {
         ShowNotSaved();
         return false;
     }
-    // The lock moves to the new file.
-    held = platform::File::Open(path, platform::FileAccess::ReadWrite, platform::FileShare::DenyWrite);
     return true;
 }
 
 bool ClsDateien::SaveOwn(platform::File& file, const std::string& path, const char* backupExtension,
                          const Writer& writer) {
     if (!file.IsOpen()) {
+        ShowNotSaved();
         return false;
     }
-    if (Optionen.AutoBackup) {
-        BackupCopy(file, path, backupExtension);
+    if (Optionen.AutoBackup && NeedsBackup(file, path, backupExtension) &&
+        !BackupCopy(file, path, backupExtension) && !SaveWithoutBackup(BackupPath(path, backupExtension))) {
+        return false;
     }
     Host host(*this);
     return WriteReplacing(file, path, writer);
@@ -586,17 +620,20 @@ std::string ClsDateien::BackupPath(const std::string& path, const std::string& e
     return path.substr(0, stem) + extension;
 }
 
-bool ClsDateien::BackupCopy(platform::File& file, const std::string& path, const std::string& extension) {
+bool ClsDateien::NeedsBackup(platform::File& file, const std::string& path, const std::string& extension) {
     const std::string backup = BackupPath(path, extension);
-    // Never back up onto a data file: the one being saved or the other kind's.
-    if (SameFile(backup, path) || SameFile(backup, appointmentPath_) || SameFile(backup, addressPath_)) {
-        return false;
-    }
+    // Never back up onto a data file: the one being saved or the other kind's. A link at the backup's
+    // name is replaced itself, whatever it points to.
+    std::error_code error;
+    const bool dataFile =
+        !std::filesystem::is_symlink(backup, error) &&
+        (SameFile(backup, path) || SameFile(backup, appointmentPath_) || SameFile(backup, addressPath_));
     // A file created by this save holds nothing yet that would be worth a backup.
-    if (file.Size() <= 0) {
-        return false;
-    }
-    platform::FileReplacement copy(backup);
+    return !dataFile && file.Size() > 0;
+}
+
+bool ClsDateien::BackupCopy(platform::File& file, const std::string& path, const std::string& extension) {
+    platform::FileReplacement copy(BackupPath(path, extension), platform::LinkAtTarget::Replace);
     if (!copy.IsOpen()) {
         return false;
     }

@@ -49,6 +49,8 @@ public:
     // Copies the whole open file to the path with its extension replaced; false (and nothing else
     // changed) when the copy could not be made.
     bool BackupCopy(platform::File& file, const std::string& path, const std::string& extension);
+    // The last OpenFiles of an own file failed because another program holds it; the user was told so.
+    bool LastOpenInUse() const { return lastOpenInUse_; }
 
     const std::string& AppointmentPath() const { return appointmentPath_; }
     const std::string& AddressPath() const { return addressPath_; }
@@ -73,6 +75,8 @@ private:
     void TakeAsImport(int fileKind);
     std::optional<FileDialogChoice> RunFileDialog(bool open, bool dBase);
     bool StoreOfKindEmpty() const;
+    bool RefuseOwnFile(const platform::File& file, std::string& path, int mode);
+    bool NeedsBackup(platform::File& file, const std::string& path, const std::string& extension);
     bool MayOverwrite(const std::string& path);
     void TakeDbaseChoice(const FileDialogChoice& choice);
     void TakeSavePath(const std::string& path);
@@ -94,6 +98,7 @@ private:
     std::string dbasePath_;
     // The kind whose half is being read, for the password prompt of the combined file's two halves.
     int readingKind_ = FK_NONE;
+    bool lastOpenInUse_ = false;
     FileSetUi* ui_ = nullptr;
 };
 

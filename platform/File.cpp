@@ -1,5 +1,6 @@
 #include "platform/File.h"
 
+#include "platform/FileFaults.h"
 #include "platform/FileSharing.h"
 
 #include <fcntl.h>
@@ -23,6 +24,25 @@ long long& WriteBudget() {
     return bytes;
 }
 
+struct WriteCallSeam {
+    long long failing = 0; // the call that fails, counted from 1; 0 for none
+    long long calls = 0;
+};
+
+WriteCallSeam& WriteCalls() {
+    static WriteCallSeam seam;
+    return seam;
+}
+
+// A system call that writes, unless the seam fails it as a full disk would.
+template <typename Call> bool Counted(Call call) {
+    if (WriteCallFails()) {
+        errno = ENOSPC;
+        return false;
+    }
+    return call();
+}
+
 // Writes all of it at offset, or fails; the test seam cuts the write short like a full disk.
 bool WriteAllAt(int descriptor, const char* data, std::size_t count, off_t offset) {
     while (count > 0) {
@@ -34,8 +54,8 @@ bool WriteAllAt(int descriptor, const char* data, std::size_t count, off_t offse
                 return false;
             }
         }
-        const ssize_t written = pwrite(descriptor, data, chunk, offset);
-        if (written < 0) {
+        ssize_t written = -1;
+        if (!Counted([&] { return (written = pwrite(descriptor, data, chunk, offset)) >= 0; })) {
             if (errno == EINTR) {
                 continue;
             }
@@ -84,6 +104,17 @@ int OpenRegular(const std::string& path, FileAccess access, bool create) {
     }
     return descriptor;
 }
+
+// The lock was taken on what the path named at the open; when another program replaced the file in
+// between, the lock guards a file that nobody finds by that name any more.
+bool StillNamedBy(int descriptor, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return fstat(descriptor, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+constexpr int kOpenAttempts = 5;
 
 } // namespace
 
@@ -212,38 +243,41 @@ File File::Adopt(int descriptor, FileAccess access) {
 }
 
 File File::Open(const std::string& path, FileAccess access, FileShare share) {
-    File file;
-    const int descriptor = OpenRegular(path, access, false);
-    if (descriptor < 0) {
-        return file;
-    }
-    const SharingResult sharing = AcquireSharing(descriptor, access, share);
-    if (sharing != SharingResult::Granted) {
-        close(descriptor);
-        file.state_->locked = sharing == SharingResult::Conflict;
-        return file;
-    }
-    file.state_->descriptor = descriptor;
-    file.state_->access = access;
-    return file;
+    return OpenLocked(path, access, share, false);
 }
 
 File File::Create(const std::string& path, FileShare share) {
+    return OpenLocked(path, FileAccess::ReadWrite, share, true);
+}
+
+File File::OpenLocked(const std::string& path, FileAccess access, FileShare share, bool create) {
     File file;
-    // No O_TRUNC: a file that another handle holds must not lose its contents before the lock says no.
-    const int descriptor = OpenRegular(path, FileAccess::ReadWrite, true);
-    if (descriptor < 0) {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        // No O_TRUNC: a file that another handle holds must not lose its contents before the lock says no.
+        const int descriptor = OpenRegular(path, access, create);
+        if (descriptor < 0) {
+            return file;
+        }
+        const SharingResult sharing = AcquireSharing(descriptor, access, share);
+        if (sharing == SharingResult::Granted && !StillNamedBy(descriptor, path)) {
+            close(descriptor);
+            continue;
+        }
+        if (sharing != SharingResult::Granted ||
+            (create && !Counted([descriptor] { return ftruncate(descriptor, 0) == 0; }))) {
+            close(descriptor);
+            file.state_->locked = sharing == SharingResult::Conflict;
+            return file;
+        }
+        file.state_->descriptor = descriptor;
+        file.state_->access = access;
         return file;
     }
-    const SharingResult sharing = AcquireSharing(descriptor, FileAccess::ReadWrite, share);
-    if (sharing != SharingResult::Granted || ftruncate(descriptor, 0) != 0) {
-        close(descriptor);
-        file.state_->locked = sharing == SharingResult::Conflict;
-        return file;
-    }
-    file.state_->descriptor = descriptor;
-    file.state_->access = FileAccess::ReadWrite;
     return file;
+}
+
+int File::Descriptor() const {
+    return IsOpen() ? state_->descriptor : -1;
 }
 
 bool File::IsOpen() const {
@@ -310,7 +344,8 @@ bool File::Truncate(long size) {
     }
     state_->mode = State::Mode::Idle;
     state_->bufferFill = 0;
-    return ftruncate(state_->descriptor, size) == 0;
+    const int descriptor = state_->descriptor;
+    return Counted([descriptor, size] { return ftruncate(descriptor, size) == 0; });
 }
 
 bool File::Flush() {
@@ -323,7 +358,8 @@ bool File::Flush() {
     if (!state_->FlushBuffer()) {
         return false;
     }
-    if (fsync(state_->descriptor) != 0) {
+    const int descriptor = state_->descriptor;
+    if (!Counted([descriptor] { return fsync(descriptor) == 0; })) {
         state_->failed = true;
     }
     return !state_->failed;
@@ -351,6 +387,20 @@ bool DeleteFile(const std::string& path) {
 
 void SetWriteFailureAfterBytesForTests(long long bytes) {
     WriteBudget() = bytes < 0 ? -1 : bytes;
+}
+
+bool WriteCallFails() {
+    WriteCallSeam& seam = WriteCalls();
+    ++seam.calls;
+    return seam.failing > 0 && seam.calls == seam.failing;
+}
+
+void FailWriteCallForTests(long long n) {
+    WriteCalls() = WriteCallSeam{n > 0 ? n : 0, 0};
+}
+
+long long WriteCallsForTests() {
+    return WriteCalls().calls;
 }
 
 } // namespace platform

@@ -56,6 +56,8 @@ private:
     friend class FileReplacement;
     // Wraps a descriptor that needs no sharing locks, such as a fresh temporary file.
     static File Adopt(int descriptor, FileAccess access);
+    static File OpenLocked(const std::string& path, FileAccess access, FileShare share, bool create);
+    int Descriptor() const;
 
     struct State;
     std::unique_ptr<State> state_;
@@ -64,26 +66,50 @@ private:
 bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 
+// What a replacement does with a symbolic link at its target's name.
+enum class LinkAtTarget {
+    Follow,  // a link the user made: the file it names is replaced, the link stays
+    Replace, // a name anybody could have planted a link at: the link itself goes, what it names stays
+};
+
 // Writes a file beside its target and only replaces the target once all of it is safely on disk,
-// so a failed save never leaves a half-written file as the only copy.
+// so a failed save never leaves a half-written file as the only copy. Everything happens relative to
+// the target's directory, and the temporary's fresh name follows no link. Temporaries that earlier saves
+// of the same target left behind when they crashed are removed by the next successful one.
 class FileReplacement {
 public:
-    explicit FileReplacement(std::string targetPath);
+    explicit FileReplacement(std::string targetPath, LinkAtTarget link = LinkAtTarget::Follow);
     ~FileReplacement(); // removes the temporary file unless committed
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
 
     bool IsOpen() const;
     File& Output();
     // Flushes, syncs and renames over the target; false (target untouched) on any error.
     bool Commit();
+    // Commits and hands the new file, open for reading and writing, to held in place of its old file.
+    // The sharing locks are on the new file before it takes the target's name, so no other program can
+    // open the target between the two and keep it.
+    bool CommitHolding(File& held, FileShare share);
 
 private:
-    std::string target_;
-    std::string temporary_;
+    bool Replace();
+    void RemoveTemporary();
+    void RemoveStaleTemporaries() const;
+
+    int directory_ = -1;
+    std::string name_;      // of the target, inside directory_
+    std::string temporary_; // inside directory_
     File output_;
     bool committed_ = false;
 };
 
 // Test seam: makes every write fail after this many more bytes, as a full disk would; -1 switches it off.
 void SetWriteFailureAfterBytesForTests(long long bytes);
+// Test seam: the n-th call from now that changes something on disk (a write, a truncation, a sync, the
+// creation, permissions or rename of a replacement) fails, and only that one; 0 switches it off. The count
+// of such calls restarts at 0 either way.
+void FailWriteCallForTests(long long n);
+long long WriteCallsForTests();
 
 } // namespace platform

@@ -19,6 +19,7 @@ constexpr off_t kReadAccess = kMarkerBase;
 constexpr off_t kWriteAccess = kMarkerBase + 1;
 constexpr off_t kDeniesRead = kMarkerBase + 2;
 constexpr off_t kDeniesWrite = kMarkerBase + 3;
+constexpr off_t kBeingWritten = kMarkerBase + 8;
 
 struct flock MarkerLock(short type, off_t marker) {
     struct flock lock {};
@@ -93,6 +94,21 @@ SharingResult AcquireSharing(int descriptor, FileAccess access, FileShare share)
                           (intent.deniesRead && OthersHold(descriptor, kReadAccess)) ||
                           (intent.deniesWrite && OthersHold(descriptor, kWriteAccess));
     return conflict ? SharingResult::Conflict : SharingResult::Granted;
+}
+
+void MarkBeingWritten(int descriptor) {
+    struct flock lock = MarkerLock(F_WRLCK, kBeingWritten);
+    fcntl(descriptor, F_OFD_SETLK, &lock);
+}
+
+void UnmarkBeingWritten(int descriptor) {
+    struct flock lock = MarkerLock(F_UNLCK, kBeingWritten);
+    fcntl(descriptor, F_OFD_SETLK, &lock);
+}
+
+bool IsBeingWritten(int descriptor) {
+    struct flock lock = MarkerLock(F_RDLCK, kBeingWritten);
+    return fcntl(descriptor, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
 }
 
 } // namespace platform

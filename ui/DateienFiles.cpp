@@ -85,9 +85,8 @@ bool DateienFiles::OpenAndLoad() {
            Dateien.Load(false);
 }
 
-void DateienFiles::ReportMissingDefault(int fileKind) {
-    const std::string text =
-        FormatText(LoadLangText(IDS_FILE_NOT_FOUND), {std::string_view(Dateien.CurrentPath())});
+void DateienFiles::ReportMissingDefault(int fileKind, const std::string& path) {
+    const std::string text = FormatText(LoadLangText(IDS_FILE_NOT_FOUND), {std::string_view(path)});
     Dateien.SetPath("", fileKind);
     // The store of the kind that failed starts empty; the other keeps what it has.
     if (fileKind == FK_ADDRESSES) {
@@ -95,7 +94,11 @@ void DateienFiles::ReportMissingDefault(int fileKind) {
     } else {
         TerminListe.InitEmpty();
     }
-    platform::ShowMessageBox(platform::kNoWindow, text, LoadLangText(IDS_DEFAULTS_CAPTION), platform::MB_OK);
+    // A file that another program holds is there: the file set has said that it is in use.
+    if (!platform::FileExists(path) || !Dateien.LastOpenInUse()) {
+        platform::ShowMessageBox(platform::kNoWindow, text, LoadLangText(IDS_DEFAULTS_CAPTION),
+                                 platform::MB_OK);
+    }
 }
 
 void DateienFiles::MakeOwnFile(int fileKind, const std::string& path, const char* key) {
@@ -119,7 +122,7 @@ void DateienFiles::OpenDefaultFiles() {
         if (OpenAndLoad()) {
             converted = combined;
         } else {
-            ReportMissingDefault(kindUsed);
+            ReportMissingDefault(kindUsed, defaultFile);
         }
     }
     if (converted) {
@@ -136,7 +139,7 @@ void DateienFiles::OpenDefaultFiles() {
         Dateien.kind = FK_ADDRESSES;
         Dateien.SetPath(addressFile, FK_ADDRESSES);
         if (!OpenAndLoad()) {
-            ReportMissingDefault(FK_ADDRESSES);
+            ReportMissingDefault(FK_ADDRESSES, addressFile);
         }
     }
 }

@@ -20,7 +20,7 @@ private:
     void OpenDefaultFiles();
     // Opens and loads the current path of the current kind; false when it is missing or does not load.
     bool OpenAndLoad();
-    void ReportMissingDefault(int fileKind);
+    void ReportMissingDefault(int fileKind, const std::string& path);
     // After an old combined default file was read into both stores: a file of each kind of its own.
     void MakeOwnFile(int fileKind, const std::string& path, const char* key);
 };

@@ -15,8 +15,11 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstring>
 #include <deque>
@@ -31,6 +34,16 @@ const std::string kAttention = "Achtung!";
 const std::string kOverwrite = "Eine Datei unter diesem Namen besteht bereits!\n\xdc"
                                "berschreiben?";
 const std::string kWrongPassword = "Fehlerhaftes Passwort. Zugriff verweigert!";
+const std::string kOpenCaption = "Datei \xf6"
+                                 "ffnen";
+
+std::string InUse(const std::string& path) {
+    return "Die Datei\n  " + path +
+           "\nwird gerade von einem anderen Programm benutzt.\nZugriff nicht m\xf6glich!";
+}
+std::string NoBackup(const std::string& path) {
+    return "Die Sicherheitskopie\n  " + path + "\nkonnte nicht angelegt werden!\nTrotzdem speichern?";
+}
 
 // Answers the file set's dialogs from a queue and its password prompts with one typed text.
 class ScriptedUi : public FileSetUi {
@@ -80,6 +93,35 @@ bool CanOpenForWriting(const std::string& path) {
         .IsOpen();
 }
 
+bool ExitedWithZero(pid_t child) {
+    int status = -1;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Hidden files beside the data files are the temporaries of saves.
+std::vector<std::string> HiddenFilesIn(const std::string& directory) {
+    std::vector<std::string> hidden;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() == '.') {
+            hidden.push_back(name);
+        }
+    }
+    return hidden;
+}
+
+// Exits 1 as soon as it can open the file for writing, 0 once the other end of the pipe closes.
+[[noreturn]] void TakeTheFileUntilToldToStop(const std::string& path, int stop) {
+    fcntl(stop, F_SETFL, O_NONBLOCK);
+    char byte = 0;
+    while (read(stop, &byte, 1) < 0 && errno == EAGAIN) {
+        if (CanOpenForWriting(path)) {
+            _exit(1);
+        }
+    }
+    _exit(0);
+}
+
 class FileSet : public testing::Test {
 protected:
     FileSet() : savedBackup_(Optionen.AutoBackup) {
@@ -91,6 +133,7 @@ protected:
         EXPECT_TRUE(boxes_.Failures().empty()) << testing::PrintToString(boxes_.Failures());
         Optionen.AutoBackup = savedBackup_;
         platform::SetWriteFailureAfterBytesForTests(-1);
+        platform::FailWriteCallForTests(0);
         ResetStores();
     }
 
@@ -146,6 +189,7 @@ TEST_F(FileSet, SavedFilesLoadBackAndStayLockedWhileOpen) {
     EXPECT_FALSE(CanOpenForWriting(addresses));
     ClsDateien second;
     second.SetPath(appointments, 0);
+    boxes_.Expect(InUse(appointments), kOpenCaption);
     EXPECT_FALSE(second.OpenFiles(FM_OPEN, false, false, false));
 
     files_.New();
@@ -168,9 +212,7 @@ TEST_F(FileSet, AnotherProgramCannotWriteAnOpenFile) {
     if (child == 0) {
         _exit(CanOpenForWriting(path) ? 1 : 0);
     }
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process could open the file";
+    EXPECT_TRUE(ExitedWithZero(child)) << "the other process could open the file";
 }
 
 TEST_F(FileSet, EmptyStoreLeavesTheFileAsItWas) {
@@ -586,6 +628,172 @@ TEST_F(FileSet, PathsAndNames) {
     }
     files_.SetPath("Termine.kvt", FK_APPOINTMENTS);
     EXPECT_TRUE(files_.IsNamed());
+}
+
+// Another program tries to take the file all the while the saves run: the lock passes from each file to
+// the one replacing it without a moment in which the other program could get it.
+TEST_F(FileSet, ASecondProgramRacingTheSavesNeverGetsTheFile) {
+    FillAppointments(20);
+    const std::string path = dir_.File("TERMINE.KVT");
+    ASSERT_TRUE(SaveAppointmentsTo(path));
+    int stop[2];
+    ASSERT_EQ(pipe(stop), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(stop[1]);
+        TakeTheFileUntilToldToStop(path, stop[0]);
+    }
+    close(stop[0]);
+    constexpr int kSaves = 300;
+    int saves = 0;
+    while (saves < kSaves && files_.Save(false)) {
+        ++saves;
+    }
+    close(stop[1]);
+    EXPECT_EQ(saves, kSaves);
+    EXPECT_TRUE(ExitedWithZero(child)) << "the other program got the file";
+}
+
+TEST_F(FileSet, AFileAnotherProgramHoldsIsReportedAndNeverBecomesTheStoresName) {
+    FillAppointments(2);
+    const std::string held = dir_.File("TERMINE.KVT");
+    ASSERT_TRUE(SaveAppointmentsTo(held));
+    const std::string before = testsupport::ReadWholeFile(held);
+
+    ClsDateien second;
+    second.SetUi(&ui_);
+    second.SetPath(held, 0);
+    boxes_.Expect(InUse(held), kOpenCaption);
+    EXPECT_FALSE(second.OpenFiles(FM_OPEN, false, false, false));
+    EXPECT_TRUE(second.LastOpenInUse());
+    // Its saves ask for a name instead of failing without a word.
+    EXPECT_FALSE(second.IsNamed());
+
+    ui_.Choose(held);
+    boxes_.Expect(kOverwrite, "Warnung", platform::IDYES);
+    boxes_.Expect(InUse(held), "Speichern");
+    EXPECT_FALSE(second.SaveAsDialog(false));
+    EXPECT_FALSE(second.IsNamed());
+    EXPECT_EQ(testsupport::ReadWholeFile(held), before);
+
+    // A named store whose file is not open says so too.
+    files_.Close(false, false);
+    boxes_.Expect(kNotSaved, kAttention);
+    EXPECT_FALSE(files_.Save(false));
+}
+
+TEST_F(FileSet, ABackupThatCannotBeMadeStopsTheSaveUnlessTheUserSaysYes) {
+    Optionen.AutoBackup = 1;
+    FillAppointments(3);
+    const std::string path = dir_.File("TERMINE.KVT");
+    const std::string backup = dir_.File("TERMINE.BAK");
+    ASSERT_TRUE(SaveAppointmentsTo(path));
+    const std::string good = testsupport::ReadWholeFile(path);
+    // Nothing can be written under the backup's name.
+    std::filesystem::create_directory(backup);
+    TerminListe.InsertSorted(Termin(2025, 5, 5, 10, 0, "Neu"));
+    for (const int answer : {platform::IDNO, platform::IDYES}) {
+        boxes_.Expect(NoBackup(backup), "Warnung", answer,
+                      platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION | platform::MB_YESNO |
+                          platform::MB_DEFBUTTON2);
+        EXPECT_EQ(files_.Save(false), answer == platform::IDYES);
+        EXPECT_EQ(testsupport::ReadWholeFile(path) == good, answer == platform::IDNO);
+        EXPECT_EQ(TerminListe.IsModified(), answer == platform::IDNO);
+    }
+}
+
+TEST_F(FileSet, ALinkPlantedAtTheBackupNameIsReplacedNotFollowed) {
+    Optionen.AutoBackup = 1;
+    FillAppointments(2);
+    // The data file itself is a link the user made; saving keeps it a link to the saved file.
+    const std::string real = dir_.File("daten/TERMINE.KVT");
+    std::filesystem::create_directory(dir_.File("daten"));
+    const std::string path = dir_.File("TERMINE.KVT");
+    ASSERT_TRUE(SaveAppointmentsTo(real));
+    files_.Close(false, true);
+    ASSERT_EQ(symlink(real.c_str(), path.c_str()), 0);
+    ASSERT_TRUE(OpenAndLoad(path));
+    const std::string old = testsupport::ReadWholeFile(real);
+    const std::string victim = dir_.File("victim.txt");
+    testsupport::WriteWholeFile(victim, "not yours");
+    const std::string backup = dir_.File("TERMINE.BAK");
+    ASSERT_EQ(symlink(victim.c_str(), backup.c_str()), 0);
+
+    TerminListe.InsertSorted(Termin(2025, 1, 1, 9, 0, "Neu"));
+    ASSERT_TRUE(files_.Save(false));
+    EXPECT_EQ(testsupport::ReadWholeFile(victim), "not yours");
+    EXPECT_FALSE(std::filesystem::is_symlink(backup));
+    EXPECT_EQ(testsupport::ReadWholeFile(backup), old);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_NE(testsupport::ReadWholeFile(real), old);
+    EXPECT_FALSE(CanOpenForWriting(path));
+}
+
+// Every call that writes to disk during a full save fails in its turn, as a full disk would fail it: each
+// time the file on disk stays the last good one, the store stays changed, the file stays ours, the user
+// hears of it and no temporary stays behind.
+TEST_F(FileSet, EachWriteCallOfASaveMayFailAndLeavesTheLastGoodFile) {
+    Optionen.AutoBackup = 1;
+    struct Case {
+        const char* name;
+        std::int16_t kind;
+        bool dBase;
+    };
+    for (const Case& c : {Case{"TERMINE.KVT", FK_APPOINTMENTS, false},
+                          {"ADRESSEN.KVA", FK_ADDRESSES, false},
+                          {"TERMINE.DBF", FK_APPOINTMENTS, true},
+                          {"ADRESSEN.DBF", FK_ADDRESSES, true}}) {
+        SCOPED_TRACE(c.name);
+        // Large enough that the writers' buffers go out several times.
+        ResetStores();
+        FillAppointments(400);
+        for (int i = 0; i < 300; ++i) {
+            AdressListe.InsertSorted(Adresse(("Name" + std::to_string(i)).c_str()));
+        }
+        const std::string path = dir_.File(c.name);
+        files_.kind = c.kind;
+        if (c.dBase) {
+            ui_.Choose(path, c.kind == FK_APPOINTMENTS ? 1 : 2);
+            ASSERT_TRUE(files_.SaveAsDialog(true));
+            ASSERT_TRUE(files_.OpenFiles(FM_SAVE, true, true, false) && files_.Save(true));
+        } else {
+            ASSERT_TRUE(c.kind == FK_APPOINTMENTS ? SaveAppointmentsTo(path) : SaveAddressesTo(path));
+            ASSERT_TRUE(files_.Save(false)) << "a save over an existing file makes a backup too";
+        }
+        const std::string good = testsupport::ReadWholeFile(path);
+        TerminListe.InsertSorted(Termin(2025, 5, 5, 10, 0, "Neu"));
+        AdressListe.InsertSorted(Adresse("Neu"));
+        for (long long n = 1;; ++n) {
+            ASSERT_LT(n, 200) << "the save never got through";
+            bool saved = false;
+            {
+                // The failure's message, or the question whether to save without a backup, is answered
+                // as a cautious user would.
+                platform::MessageBoxScript answers;
+                platform::FailWriteCallForTests(n);
+                saved = files_.Save(c.dBase);
+                const bool failed = platform::WriteCallsForTests() >= n;
+                platform::FailWriteCallForTests(0);
+                if (!failed) {
+                    EXPECT_TRUE(saved);
+                    EXPECT_TRUE(answers.Shown().empty());
+                    break;
+                }
+                EXPECT_EQ(answers.Shown().size(), 1u) << "write call " << n;
+            }
+            EXPECT_FALSE(saved) << "write call " << n;
+            EXPECT_EQ(testsupport::ReadWholeFile(path), good) << "write call " << n;
+            EXPECT_TRUE(HiddenFilesIn(dir_.Path()).empty()) << "write call " << n;
+            if (!c.dBase) {
+                EXPECT_TRUE(c.kind == FK_APPOINTMENTS ? TerminListe.IsModified() : AdressListe.IsModified())
+                    << "write call " << n;
+                EXPECT_FALSE(CanOpenForWriting(path)) << "write call " << n;
+            }
+        }
+        EXPECT_NE(testsupport::ReadWholeFile(path), good);
+        files_.Close(c.dBase, true);
+    }
 }
 
 } // namespace

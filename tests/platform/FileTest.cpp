@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -223,6 +224,15 @@ protected:
         chmod(path.c_str(), 0640);
         return path;
     }
+    std::set<std::string> HiddenFiles() const {
+        std::set<std::string> hidden;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+            if (entry.path().filename().string().front() == '.') {
+                hidden.insert(entry.path().filename().string());
+            }
+        }
+        return hidden;
+    }
     std::size_t FilesInDirectory() const {
         std::size_t count = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
@@ -289,6 +299,68 @@ TEST_F(FileReplacementTest, ALinkKeepsPointingAtTheReplacedFile) {
     ASSERT_TRUE(replacement.Commit());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(testsupport::ReadWholeFile(target), "new");
+}
+
+// What a save that crashed left beside its target goes at the next save of that target, and nothing else
+// that only looks like it does.
+TEST_F(FileReplacementTest, TheNextSaveRemovesWhatACrashedSaveLeftAndNothingElse) {
+    const std::string target = ExistingTarget();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::FileReplacement crashed(target);
+        const std::string bytes = Pattern(100'000);
+        crashed.Output().Write(bytes.data(), bytes.size());
+        crashed.Output().Flush();
+        _exit(0); // dies in the middle: nothing cleans up
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::set<std::string> left = HiddenFiles();
+    ASSERT_EQ(left.size(), 1u);
+
+    platform::FileReplacement running(target); // another save of the same file, writing right now
+    ASSERT_TRUE(running.IsOpen());
+    const std::string elsewhere = dir_.File("elsewhere");
+    testsupport::WriteWholeFile(elsewhere, "keep");
+    ASSERT_EQ(symlink(elsewhere.c_str(), dir_.File(".ADRESSEN.KVA.Link01").c_str()), 0);
+    std::filesystem::create_directory(dir_.File(".ADRESSEN.KVA.Dir001"));
+    for (const char* name : {".TERMINE.KVT.abc123", ".ADRESSEN.KVA.abc12", ".ADRESSEN.KVA.abc-12",
+                             ".ADRESSEN.KVA.abc1234", "ADRESSEN.KVA.abc123"}) {
+        testsupport::WriteWholeFile(dir_.File(name), "not a temporary of this file");
+    }
+    // Empty and new: a save that has just made it and not yet begun to write.
+    testsupport::WriteWholeFile(dir_.File(".ADRESSEN.KVA.Empty1"), "");
+    if (geteuid() == 0) {
+        const std::string foreign = dir_.File(".ADRESSEN.KVA.Other1");
+        testsupport::WriteWholeFile(foreign, "another user's");
+        ASSERT_EQ(chown(foreign.c_str(), 4321, 4321), 0);
+    }
+    std::set<std::string> expected = HiddenFiles();
+    expected.erase(*left.begin());
+    {
+        platform::FileReplacement next(target);
+        next.Output().Write("new", 3);
+        ASSERT_TRUE(next.Commit());
+    }
+    EXPECT_EQ(HiddenFiles(), expected);
+    EXPECT_EQ(testsupport::ReadWholeFile(elsewhere), "keep");
+    EXPECT_EQ(testsupport::ReadWholeFile(target), "new");
+}
+
+TEST_F(FileReplacementTest, CommitHoldingKeepsTheNewFileOpenAndLocked) {
+    const std::string target = ExistingTarget();
+    File held = File::Open(target, FileAccess::ReadWrite, FileShare::DenyWrite);
+    ASSERT_TRUE(held.IsOpen());
+    platform::FileReplacement replacement(target);
+    replacement.Output().Write("new", 3);
+    ASSERT_TRUE(replacement.CommitHolding(held, FileShare::DenyWrite));
+    EXPECT_FALSE(File::Open(target, FileAccess::ReadWrite, FileShare::DenyWrite).IsOpen());
+    char back[4] = {};
+    EXPECT_EQ(held.Read(back, sizeof back), 3);
+    EXPECT_EQ(std::string(back, 3), "new");
+    held.Close();
+    EXPECT_TRUE(File::Open(target, FileAccess::ReadWrite, FileShare::DenyWrite).IsOpen());
 }
 
 } // namespace

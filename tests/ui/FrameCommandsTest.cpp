@@ -6,6 +6,7 @@
 #include "calendar/CommandIds.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "platform/File.h"
 #include "platform/FileDialogs.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
@@ -261,6 +262,38 @@ TEST_F(FrameCommandsTest, SaveAsOpenExportImportAndNewRoundTripThroughRealFiles)
     EXPECT_TRUE(TerminListe.IsModified()) << "imported appointments are offered for saving at exit";
     EXPECT_FALSE(Dateien.IsDbaseFileOpen());
     EXPECT_EQ(Dateien.DbasePath(), "");
+}
+
+// Another instance holds the file named on the command line: the program says so, starts with an empty
+// calendar that has no file, and saves the changes made in it under a new name when it closes.
+TEST_F(FrameCommandsTest, AStartFileAnotherProgramHoldsIsReportedAndTheProgramStillCloses) {
+    AddAppointment("Zahnarzt");
+    const std::string held = SaveInto(FK_APPOINTMENTS, "termine.kvt");
+    const std::string before = testsupport::ReadWholeFile(held);
+    frame_.reset();
+    Dateien.New();
+    const platform::File otherProgram =
+        platform::File::Open(held, platform::FileAccess::ReadWrite, platform::FileShare::DenyWrite);
+    ASSERT_TRUE(otherProgram.IsOpen());
+
+    boxes_.Expect("Die Datei\n  " + held +
+                      "\nwird gerade von einem anderen Programm benutzt.\nZugriff nicht m\xf6glich!",
+                  Text(1176));
+    frame_ = std::make_unique<ClsDecoratedFrame>("Kalvento", &view_, files_);
+    frame_->SetCommandLineFiles({held});
+    frame_->Create();
+    platform::DeliverPostedMessages();
+    EXPECT_EQ(TerminListe.Count(), 0);
+    EXPECT_EQ(frame_->Caption(), MainCaption("", ""));
+
+    AddAppointment("Friseur");
+    const std::string saved = data_.File("neu.kvt");
+    boxes_.Expect(Text(1103), "Kalvento", platform::IDYES);
+    ExpectDialog(FileDialogKind::Save, saved);
+    EXPECT_TRUE(frame_->CanClose());
+    EXPECT_EQ(testsupport::ReadWholeFile(held), before);
+    EXPECT_EQ(Dateien.AppointmentPath(), saved);
+    EXPECT_FALSE(TerminListe.IsModified());
 }
 
 } // namespace

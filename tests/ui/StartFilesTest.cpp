@@ -155,17 +155,26 @@ TEST_F(StartFilesTest, UnusableDefaultFileIsReportedAndTheStartGoesOn) {
     ASSERT_TRUE(holder.IsOpen());
     struct Case {
         const char* name;
-        const char* readersBox; // nullptr: none
+        std::string box;
+        bool notFound; // the box that a default file which does not open brings
     };
-    const Case cases[] = {{"junk.kvt", "Unbekanntes Dateiformat."}, {"held.kvt", nullptr}};
+    const std::string held = data_.File("held.kvt");
+    const Case cases[] = {
+        {"junk.kvt", "Unbekanntes Dateiformat.", true},
+        // In use is no "not found": the file set says why.
+        {"held.kvt",
+         "Die Datei\n  " + held +
+             "\nwird gerade von einem anderen Programm benutzt.\nZugriff nicht m\xf6glich!",
+         false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Dateien.New();
         WriteSetting(kGeneral, "DefaultFile", data_.File(c.name));
-        if (c.readersBox != nullptr) {
-            boxes_.Expect(c.readersBox, platform::Utf8ToCp1252("Datei öffnen"));
+        boxes_.Expect(c.box, platform::Utf8ToCp1252("Datei öffnen"));
+        if (c.notFound) {
+            ExpectNotFound(data_.File(c.name));
         }
-        ExpectNotFound(data_.File(c.name));
         files_.OpenStartFiles({});
         EXPECT_EQ(TerminListe.Count(), 0);
         EXPECT_TRUE(files_.Path(FrameDataFiles::Kind::Appointments).empty());
