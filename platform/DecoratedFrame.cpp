@@ -17,7 +17,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace platform {
 
@@ -82,6 +84,24 @@ QRect OntoScreens(const Rect& wanted) {
     return rect;
 }
 
+// Tells when the pointer leaves a tool-bar button.
+class LeaveWatcher : public QObject {
+public:
+    LeaveWatcher(QObject* parent, std::function<void()> onLeave)
+        : QObject(parent), onLeave_(std::move(onLeave)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Leave) {
+            onLeave_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onLeave_;
+};
+
 } // namespace
 
 struct DecoratedFrame::Decorations {
@@ -92,6 +112,8 @@ struct DecoratedFrame::Decorations {
     std::multimap<unsigned, QPointer<QAction>> menuItems;
     std::map<unsigned, QPointer<QAction>> buttons;
     std::vector<QPointer<QMenu>> popups;
+    // What the program put into the message field; a hint covers it until the hint ends.
+    QString statusText;
 };
 
 DecoratedFrame::DecoratedFrame(std::string_view title, Window* client, bool trackMenuSelection)
@@ -149,8 +171,7 @@ void DecoratedFrame::AddMenuEntries(QWidget* parent, const std::vector<MenuEntry
         } else if (entry.kind == MenuEntry::Kind::Popup) {
             auto* popup = new QMenu(ToQt(entry.text), parent);
             QObject::connect(popup, &QMenu::aboutToShow, [this] { EnableMenuItems(); });
-            QObject::connect(popup, &QMenu::aboutToHide,
-                             [this] { decorations_->window->statusBar()->clearMessage(); });
+            QObject::connect(popup, &QMenu::aboutToHide, [this] { EndHint(); });
             decorations_->popups.push_back(popup);
             AddMenuEntries(popup, entry.entries);
             parent->addAction(popup->menuAction());
@@ -165,9 +186,7 @@ void DecoratedFrame::AddMenuItem(QWidget* parent, const MenuEntry& entry) {
     const unsigned id = entry.id;
     QObject::connect(action, &QAction::triggered, [this, id] { SendCommand(id); });
     if (trackMenuSelection_) {
-        QObject::connect(action, &QAction::hovered, [this, id] {
-            decorations_->window->statusBar()->showMessage(ToQt(CommandHint(id)));
-        });
+        QObject::connect(action, &QAction::hovered, [this, id] { ShowHint(id); });
     }
     parent->addAction(action);
     decorations_->menuItems.emplace(id, action);
@@ -242,10 +261,10 @@ void DecoratedFrame::InsertToolBar(const std::vector<ToolBarEntry>& entries, int
         QAction* action = bar->addAction(QIcon(QPixmap(entry.picture)), QString());
         action->setEnabled(false);
         QObject::connect(action, &QAction::triggered, [this, id] { SendCommand(id); });
-        QObject::connect(action, &QAction::hovered, [this, id] {
-            decorations_->window->statusBar()->showMessage(ToQt(CommandHint(id)), 3000);
-        });
-        bar->widgetForAction(action)->setObjectName(QString("command-%1").arg(id));
+        QObject::connect(action, &QAction::hovered, [this, id] { ShowHint(id); });
+        QWidget* button = bar->widgetForAction(action);
+        button->setObjectName(QString("command-%1").arg(id));
+        button->installEventFilter(new LeaveWatcher(button, [this] { EndHint(); }));
         decorations_->buttons[id] = action;
     }
     decorations_->window->addToolBar(Qt::TopToolBarArea, bar);
@@ -286,8 +305,21 @@ std::string DecoratedFrame::GadgetText(unsigned id) const {
 }
 
 void DecoratedFrame::SetStatusText(std::string_view ansi) {
+    decorations_->statusText = ToQt(ansi);
     if (decorations_->messageField) {
-        decorations_->messageField->setText(ToQt(ansi));
+        decorations_->messageField->setText(decorations_->statusText);
+    }
+}
+
+void DecoratedFrame::ShowHint(unsigned id) {
+    if (decorations_->messageField) {
+        decorations_->messageField->setText(ToQt(CommandHint(id)));
+    }
+}
+
+void DecoratedFrame::EndHint() {
+    if (decorations_->messageField) {
+        decorations_->messageField->setText(decorations_->statusText);
     }
 }
 

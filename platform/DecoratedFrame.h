@@ -52,7 +52,8 @@ public:
     void InsertTextGadget(unsigned id, int characters);
     void SetGadgetText(unsigned id, std::string_view ansi);
     std::string GadgetText(unsigned id) const;
-    // The status bar's message field; hints of menu items and buttons cover it while they show.
+    // The status bar's message field; the hint of a menu item or a tool-bar button covers it while the
+    // pointer rests on the button or the menu is open, then the text comes back. StatusText is what shows.
     void SetStatusText(std::string_view ansi);
     std::string StatusText() const;
 
@@ -91,6 +92,8 @@ private:
     struct Decorations;
 
     void SendCommand(unsigned id);
+    void ShowHint(unsigned id);
+    void EndHint();
     void AddMenuEntries(QWidget* parent, const std::vector<MenuEntry>& entries);
     void AddMenuItem(QWidget* parent, const MenuEntry& entry);
 

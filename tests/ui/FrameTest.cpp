@@ -18,6 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMenu>
+#include <QStatusBar>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -184,6 +189,41 @@ TEST_F(FrameTest, StatusTextMessages) {
         EXPECT_EQ(platform::SendMessage(frame.Handle(), UM_STATUS_TEXT, c.wParam, lParam), 0);
         EXPECT_EQ(frame.StatusText(), c.expected) << c.wParam;
     }
+}
+
+// What the eye sees in the status bar: a message of the bar itself would cover its fields.
+std::string ShownStatus(ClsDecoratedFrame& frame) {
+    const auto* bar = frame.Widget()->findChild<QStatusBar*>();
+    if (bar != nullptr && !bar->currentMessage().isEmpty()) {
+        return platform::Utf8ToCp1252(bar->currentMessage().toStdString());
+    }
+    return frame.StatusText();
+}
+
+TEST_F(FrameTest, AHintGivesWayToTheReminderLineWhenThePointerLeavesOrTheMenuCloses) {
+    ClsDecoratedFrame& frame = MakeFrame();
+    ClsApplication application(files_);
+    application.BuildToolBar(frame);
+    platform::DeliverPostedMessages();
+    const std::string line = Text(1115);
+    ASSERT_EQ(ShownStatus(frame), line);
+
+    auto* button = frame.Widget()->findChild<QWidget*>(QString("command-%1").arg(CM_EXIT));
+    ASSERT_NE(button, nullptr);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(ShownStatus(frame), frame.CommandHint(CM_EXIT));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_EQ(ShownStatus(frame), line);
+
+    auto* popup = frame.Widget()->findChild<QMenu*>();
+    ASSERT_NE(popup, nullptr);
+    popup->popup(QPoint(0, 0));
+    popup->actions().front()->hover();
+    EXPECT_NE(ShownStatus(frame), line);
+    popup->hide();
+    EXPECT_EQ(ShownStatus(frame), line);
 }
 
 TEST_F(FrameTest, AddressDeleteCheckReturnsTheViewsAnswer) {
