@@ -267,6 +267,11 @@ void Window::SetFocus() {
     }
 }
 
+bool Window::HasFocus() const {
+    const QWidget* widget = Widget();
+    return widget != nullptr && widget->hasFocus();
+}
+
 Point Window::ClientToScreen(Point point) const {
     if (QWidget* widget = Widget()) {
         const QPoint global = widget->mapToGlobal(QPoint(point.x, point.y));

@@ -131,6 +131,7 @@ public:
     void ReleaseCapture();
     bool HasCapture() const;
     void SetFocus();
+    bool HasFocus() const;
     // Paints what has been invalidated now, not later from the event loop.
     void UpdateWindow();
     Point ClientToScreen(Point point) const;

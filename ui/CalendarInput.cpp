@@ -273,9 +273,14 @@ void ClsMainWindow::EndInPlaceEdit(int key, bool repaint) {
     }
 }
 
+// The keys go back to the calendar, not nowhere, when the editor that had them goes.
 void ClsMainWindow::CloseInPlaceEditor() {
+    const bool editorHadTheKeys = Editor->HasFocus();
     Editor.reset();
     EditedAppointment = kNoRecord;
+    if (editorHadTheKeys) {
+        SetFocus();
+    }
 }
 
 // False when the text is refused; an appointment that has gone from the store meanwhile is left alone.

@@ -6,6 +6,8 @@
 #include "platform/Charset.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
+#include "ui/ClsDecoratedFrame.h"
+#include "ui/DateienFiles.h"
 #include "ui/InPlaceText.h"
 
 #include <QApplication>
@@ -549,4 +551,53 @@ TEST_F(CalendarInput, RealMouseClicksOnTheWidgetSelectADay) {
     ASSERT_EQ(TerminListe.Count(), 1);
     EXPECT_EQ(TerminListe.At(0).start, At(2026, 3, 17, 9, 0));
     widget->hide();
+}
+
+// In the frame, as the user has it: the keys that follow an in-place entry reach the calendar.
+TEST_F(CalendarInput, AfterAnInPlaceEntryTheKeysGoToTheCalendarAgain) {
+    testsupport::ProgramDirectoryGuard programDirectory(uitests::BinaryDirectory());
+    DateienFiles files;
+    Window().SetWindowContextForTests(nullptr);
+    Show(VIEW_MONTH, Day(2026, 3, 1));
+    ClsDecoratedFrame frame("Kalvento", &Window(), files);
+    frame.Create();
+    QWidget* top = frame.Widget();
+    top->resize(900, 600);
+    top->show();
+    QApplication::setActiveWindow(top);
+    top->grab();
+    QWidget* calendar = Window().Widget();
+    const Point day = Centre(Window().DayRects[static_cast<std::size_t>(Window().FirstDayIndex + 17 - 1)]);
+    const QPointF at(day.x, day.y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, calendar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, calendar->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(calendar, &press);
+    QApplication::sendEvent(calendar, &release);
+    ASSERT_TRUE(Window().IsEditing());
+    ASSERT_EQ(QApplication::focusWidget(), Window().Editor->Widget());
+    const auto pressKey = [](Qt::Key key, const QString& text) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "no window takes the keys";
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(focused, &down);
+        QApplication::sendEvent(focused, &up);
+        platform::DeliverPostedMessages();
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        Window().Editor->ReplaceSelection("9:00 x");
+        pressKey(key, key == Qt::Key_Return ? "\r" : "\x1b");
+        EXPECT_FALSE(Window().IsEditing());
+        EXPECT_EQ(QApplication::focusWidget(), calendar);
+        const Datum before = SelectedDate;
+        pressKey(Qt::Key_Right, "");
+        EXPECT_EQ(SelectedDate.day, before.day + 1) << "after key " << key;
+        QApplication::sendEvent(calendar, &press);
+        QApplication::sendEvent(calendar, &release);
+        ASSERT_TRUE(Window().IsEditing());
+    }
+    EXPECT_EQ(TerminListe.Count(), 1);
+    top->hide();
 }
