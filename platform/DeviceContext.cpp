@@ -306,9 +306,35 @@ int DeviceContext::GetDeviceCaps(int index) const {
         return surface_->DeviceSize().cx;
     case VERTRES:
         return surface_->DeviceSize().cy;
+    case HORZSIZE:
+        return ScaleRounded(surface_->DeviceSize().cx, 254, 10LL * surface_->Resolution());
+    case VERTSIZE:
+        return ScaleRounded(surface_->DeviceSize().cy, 254, 10LL * surface_->Resolution());
     default:
         return 0;
     }
+}
+
+int DeviceContext::Escape(int escape, Point& out) const {
+    const std::optional<PaperGeometry> paper = surface_->Paper();
+    if (!paper) {
+        return 0;
+    }
+    switch (escape) {
+    case GETPHYSPAGESIZE:
+        out = {paper->physicalSize.cx, paper->physicalSize.cy};
+        return 1;
+    case GETPRINTINGOFFSET:
+        out = paper->printingOffset;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool DeviceContext::NewPage() {
+    ResetAttributes();
+    return surface_->NewPage();
 }
 
 void DeviceContext::ResetAttributes() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,6 +66,8 @@ constexpr int OPAQUE = 2;
 
 enum class MapMode { Text, LoMetric, Twips };
 
+constexpr int HORZSIZE = 4;
+constexpr int VERTSIZE = 6;
 constexpr int NUMCOLORS = 24;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
@@ -78,6 +81,16 @@ struct FontSpec {
     int pitchAndFamily = 0;
     std::string face = "Arial";
     bool italic = false;
+};
+
+// Printer escapes: the whole sheet, and the offset of the printable area from the sheet's corner.
+constexpr int GETPHYSPAGESIZE = 12;
+constexpr int GETPRINTINGOFFSET = 13;
+
+// A sheet of paper in device units; the context's origin is the printable area's corner.
+struct PaperGeometry {
+    Point printingOffset;
+    Size physicalSize;
 };
 
 struct TextMetrics {
@@ -108,6 +121,10 @@ public:
     virtual int TextWidth(std::string_view ansi, const FontSpec& font) = 0;
     virtual TextMetrics Metrics(const FontSpec& font) = 0;
     virtual void SetClip(const Rect* rect) = 0;
+    // Paper only: the sheet, for the printer escapes.
+    virtual std::optional<PaperGeometry> Paper() const { return std::nullopt; }
+    // Paper only: ends the sheet and starts the next; false where there is none or the job is cancelled.
+    virtual bool NewPage() { return false; }
 };
 
 // The drawing calls the painters use. Logical coordinates go through the mapping mode; the state of
@@ -153,6 +170,11 @@ public:
     void SetClipRect(const Rect& logical);
     void ClearClip();
     int GetDeviceCaps(int index) const;
+    // GETPHYSPAGESIZE or GETPRINTINGOFFSET in device units into out; above 0 when the device answers.
+    int Escape(int escape, Point& out) const;
+    // EndPage and StartPage: the next sheet begins with a fresh context's attributes. False when the job
+    // has no further sheet (it was cancelled, or the device is not paper).
+    bool NewPage();
 
     // Puts selections, colours, modes and clipping back to a fresh context's, as a new printed sheet does.
     void ResetAttributes();

@@ -80,4 +80,16 @@ std::vector<RecordingSurface::Call> RecordingSurface::TextsContaining(std::strin
     return found;
 }
 
+bool RecordingSurface::NewPage() {
+    if (!paper_) {
+        return false;
+    }
+    calls_.push_back({Op::NewPage, {}, {}, {}, {}, 0, 0});
+    return true;
+}
+
+int RecordingSurface::PageCount() const {
+    return 1 + static_cast<int>(CallsOf(Op::NewPage).size());
+}
+
 } // namespace platform

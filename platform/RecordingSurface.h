@@ -11,7 +11,7 @@ namespace platform {
 // fixed metrics: every character is half the cell height wide, so expected positions are easy to compute.
 class RecordingSurface : public DrawingSurface {
 public:
-    enum class Op { Line, Fill, Outline, FillPolygon, OutlinePolygon, Invert, Text, Clip };
+    enum class Op { Line, Fill, Outline, FillPolygon, OutlinePolygon, Invert, Text, Clip, NewPage };
     struct Call {
         Op op;
         Rect rect;                 // Fill, Outline, Invert, Clip; Text: its cell
@@ -37,6 +37,13 @@ public:
     int TextWidth(std::string_view ansi, const FontSpec& font) override;
     TextMetrics Metrics(const FontSpec& font) override;
     void SetClip(const Rect* rect) override;
+    std::optional<PaperGeometry> Paper() const override { return paper_; }
+    bool NewPage() override;
+
+    // Makes the surface a sheet of paper that answers the printer escapes and has further sheets.
+    void SetPaper(const PaperGeometry& paper) { paper_ = paper; }
+    // The number of sheets begun so far, the first one included.
+    int PageCount() const;
 
     const std::vector<Call>& Calls() const { return calls_; }
     std::vector<Call> CallsOf(Op op) const;
@@ -48,6 +55,7 @@ private:
     int resolution_;
     Size size_;
     std::vector<Call> calls_;
+    std::optional<PaperGeometry> paper_;
 };
 
 } // namespace platform
