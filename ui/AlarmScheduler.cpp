@@ -1,5 +1,4 @@
 #include "ui/AlarmScheduler.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/ClsListe.h"
 #include "calendar/CurrentDate.h"
@@ -8,6 +7,7 @@
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
 #include "calendar/TextFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Sound.h"
 #include "ui/ClsDecoratedFrame.h"

@@ -1,10 +1,10 @@
 #include "ui/AppointmentCommands.h"
-#include "calendar/ProductCaption.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "ui/ClsAnmerkDlg.h"

@@ -5,6 +5,8 @@
 
 #include <span>
 
+using namespace idc::AddressSearch;
+
 ClsAdrSuchenDlg::ClsAdrSuchenDlg(platform::Window* parent, char* text, std::uint8_t* fromFirst,
                                  std::uint8_t* caseSensitive)
     : Dialog(parent, *LangModule, IDD_ADDRESS_SEARCH), text_(text), fromFirst_(fromFirst),

@@ -9,11 +9,6 @@
 // written the text and both choices into the caller's fields, and with 2 on Cancel.
 class ClsAdrSuchenDlg : public platform::Dialog {
 public:
-    static constexpr int kText = 101;
-    static constexpr int kSearch = 1167;
-    static constexpr int kFromFirst = 103;
-    static constexpr int kFromCurrent = 104;
-    static constexpr int kCaseSensitive = 118;
     static constexpr int kTextSize = 40;
 
     // text: kTextSize bytes, NUL-terminated.

@@ -1,13 +1,13 @@
 #include "ui/ClsAdressenDlg.h"
-#include "calendar/ProductCaption.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "calendar/ProductCaption.h"
 #include "calendar/Settings.h"
+#include "language/ResourceIds.h"
 #include "platform/Clipboard.h"
 #include "platform/Cursor.h"
 #include "platform/Help.h"
@@ -19,6 +19,8 @@
 #include <array>
 #include <cstdio>
 #include <string>
+
+using namespace idc::Addresses;
 
 namespace {
 

@@ -19,21 +19,7 @@ std::string PostalBlock(const AdressSatz& record, std::string_view lineBreak);
 // when no address is shown.
 class ClsAdressenDlg : public ClsListEditDlg {
 public:
-    static constexpr int kAll = 113;
-    static constexpr int kNone = 114;
-    static constexpr int kSearch = 1167;
-    static constexpr int kCount = 465;
-    static constexpr int kPrint = 1166;
-    static constexpr int kCopy = 1165;
-    static constexpr int kFirstFilter = 1310;
-    static constexpr int kFirstGroup = 301;
     static constexpr int kGroups = 8;
-    static constexpr int kFirma = 200;
-    static constexpr int kName1 = 206;
-    static constexpr int kDatum1 = 228;
-    static constexpr int kDatum2 = 229;
-    static constexpr int kSort = 230;
-    static constexpr int kNotes = 231;
     static constexpr int kNoLink = -1;
     static constexpr int kNoneShown = -2;
 

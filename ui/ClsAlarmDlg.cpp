@@ -1,8 +1,8 @@
 #include "ui/ClsAlarmDlg.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "language/ResourceIds.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+using namespace idc::Alarm;
 
 namespace {
 

@@ -8,10 +8,6 @@
 // switches and typed names only with OK.
 class ClsAlarmDlg : public platform::Dialog {
 public:
-    static constexpr int kFirstFile = 101;   // edit kFirstFile + p is priority p's file
-    static constexpr int kFirstBrowse = 105; // browse button of priority p
-    static constexpr int kFirstSwitch = 120; // check box of priority p
-
     ClsAlarmDlg(platform::Window* parent, const platform::Module& module, AlarmSounds& sounds);
 
     void SetupWindow() override;

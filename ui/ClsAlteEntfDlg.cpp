@@ -1,10 +1,10 @@
 #include "ui/ClsAlteEntfDlg.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/ClsListe.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
 #include "ui/ClsMainWindow.h"
@@ -16,6 +16,8 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+
+using namespace idc::DeleteOld;
 
 namespace {
 

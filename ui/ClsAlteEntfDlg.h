@@ -11,9 +11,6 @@
 // its next occurrence. Ends with 2, whether anything was deleted or not.
 class ClsAlteEntfDlg : public platform::Dialog {
 public:
-    static constexpr int kFromEdit = 101;
-    static constexpr int kToEdit = 102;
-
     ClsAlteEntfDlg(platform::Window* parent, const platform::Module& module);
 
     void SetupWindow() override;

@@ -1,5 +1,7 @@
 #include "ui/ClsAnmerkDlg.h"
 
+using namespace idc::Notes;
+
 ClsAnmerkDlg::ClsAnmerkDlg(platform::Window* parent, const platform::Module& module, TerminSatz& appointment)
     : Dialog(parent, module, IDD_NOTES), appointment_(appointment) {}
 

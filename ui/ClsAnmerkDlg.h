@@ -8,7 +8,6 @@
 // changes nothing.
 class ClsAnmerkDlg : public platform::Dialog {
 public:
-    static constexpr int kNotesEdit = 105;
     static constexpr int kMaxNotesChars = 32000;
 
     // appointment: the record inside the store; it must outlive the dialog.

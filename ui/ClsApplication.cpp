@@ -1,11 +1,11 @@
 #include "ui/ClsApplication.h"
-#include "calendar/ProductCaption.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/CommandIds.h"
 #include "calendar/CurrentDate.h"
 #include "calendar/LangText.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 #include "platform/Paths.h"
 #include "ui/ClsDecoratedFrame.h"
 #include "ui/ClsMainWindow.h"

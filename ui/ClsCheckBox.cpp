@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace idc::MiniEdit;
+
 namespace {
 
 constexpr int kFirstCategoryBox = 10;

@@ -24,8 +24,6 @@ private:
 // old one.
 class ClsMiniEdit : public platform::Dialog {
 public:
-    static constexpr int kName = 101;
-
     ClsMiniEdit(platform::Dialog& owner, int boxId, platform::Point position);
     ~ClsMiniEdit() override;
     ClsMiniEdit(const ClsMiniEdit&) = delete;

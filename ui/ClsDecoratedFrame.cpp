@@ -1,19 +1,19 @@
 #include "ui/ClsDecoratedFrame.h"
-#include "calendar/ProductCaption.h"
-#include "language/ResourceIds.h"
-#include "ui/ClsAlarmDlg.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/CommandIds.h"
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 #include "platform/Clock.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "ui/ClsAboutDlg.h"
 #include "ui/ClsAdressenDlg.h"
+#include "ui/ClsAlarmDlg.h"
 #include "ui/ClsAlteEntfDlg.h"
 #include "ui/ClsGotoDlg.h"
 #include "ui/ClsLayerDlg.h"
@@ -241,7 +241,7 @@ bool ClsDecoratedFrame::CanClose() {
         return false;
     }
     if (Optionen.OptionsChanged) {
-        const int answer = Ask(1192, kQuestion);
+        const int answer = Ask(IDS_OPTIONS_CHANGED, kQuestion);
         if (answer == platform::IDCANCEL) {
             return false;
         }
@@ -259,7 +259,7 @@ bool ClsDecoratedFrame::SettleChangedData() {
     if (appointmentsSettled && addressesSettled) {
         return true;
     }
-    const int answer = Ask(1103, kQuestion);
+    const int answer = Ask(IDS_SAVE_CHANGES, kQuestion);
     if (answer == platform::IDCANCEL) {
         return false;
     }

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <tuple>
 
+using namespace idc::DeleteSeries;
+
 namespace {
 
 constexpr unsigned long kHelpContext = 3605;

@@ -11,14 +11,6 @@
 // after the deletions, 2 when cancelled with nothing deleted.
 class ClsEntfernenDlg : public platform::Dialog {
 public:
-    static constexpr int kWhen = 101;
-    static constexpr int kDescription = 102;
-    static constexpr int kKeepList = 103;
-    static constexpr int kDeleteList = 104;
-    static constexpr int kAllToDelete = 105;
-    static constexpr int kAllToKeep = 106;
-    static constexpr int kHelp = 199;
-
     ClsEntfernenDlg(platform::Window* parent, const platform::Module& module);
 
     void SetupWindow() override;

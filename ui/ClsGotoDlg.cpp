@@ -9,6 +9,8 @@
 
 #include <string>
 
+using namespace idc::Goto;
+
 ClsGotoDlg::ClsGotoDlg(platform::Window* parent, const platform::Module& module, ClsMainWindow& view)
     : Dialog(parent, module, IDD_GOTO), view_(view) {}
 

@@ -9,7 +9,6 @@ class ClsMainWindow;
 // ends the dialog; a wrong date is reported and the dialog stays open.
 class ClsGotoDlg : public platform::Dialog {
 public:
-    static constexpr int kDateEdit = 101;
     static constexpr int kMaxDateLength = 11;
 
     ClsGotoDlg(platform::Window* parent, const platform::Module& module, ClsMainWindow& view);

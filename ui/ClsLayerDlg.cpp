@@ -10,6 +10,8 @@
 #include <memory>
 #include <string_view>
 
+using namespace idc::Layer;
+
 ClsLayerDlg::ClsLayerDlg(platform::Window* parent, const platform::Module& module)
     : Dialog(parent, module, IDD_LAYER) {
     OnCommand(kAll, [this] { CheckAll(true); });

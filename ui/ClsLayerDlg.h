@@ -11,10 +11,6 @@
 // click on a box renames its category.
 class ClsLayerDlg : public platform::Dialog {
 public:
-    static constexpr int kFirstBox = 10; // box kFirstBox + i is category i
-    static constexpr int kAll = 113;
-    static constexpr int kNone = 114;
-
     ClsLayerDlg(platform::Window* parent, const platform::Module& module);
 
     void SetupWindow() override;

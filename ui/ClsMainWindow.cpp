@@ -1,5 +1,4 @@
 #include "ui/ClsMainWindow.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/CommandIds.h"
@@ -9,6 +8,7 @@
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Settings.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "ui/AppointmentCommands.h"
 #include "ui/CalendarNavigation.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+using namespace idc::Password;
+
 ClsPasswortDlg::ClsPasswortDlg(platform::Window* parent, const platform::Module& module, const char* expected)
     : Dialog(parent, module, IDD_PASSWORD) {
     if (expected != nullptr) {

@@ -9,7 +9,6 @@
 // second try. The caller says why access is refused.
 class ClsPasswortDlg : public platform::Dialog {
 public:
-    static constexpr int kPasswordEdit = 101;
     static constexpr int kMaxPasswordLength = 12;
 
     // expected: the plain password of the file being opened or overwritten, NUL-terminated.

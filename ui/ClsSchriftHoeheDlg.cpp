@@ -1,8 +1,8 @@
 #include "ui/ClsSchriftHoeheDlg.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "ui/CalendarLayout.h"
 #include "ui/ClsDecoratedFrame.h"
@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+
+using namespace idc::Schrifthoehe;
 
 namespace {
 
@@ -65,11 +67,11 @@ void ClsSchriftHoeheDlg::CmOk() {
     const std::optional<int> minimum = ReadHeight(kMinimum);
     const std::optional<int> maximum = ReadHeight(kMaximum);
     if (!minimum || !maximum) {
-        ShowHeightError(1168);
+        ShowHeightError(IDS_FONT_HEIGHT_OUT_OF_RANGE);
         return;
     }
     if (*minimum > *maximum) {
-        ShowHeightError(1169);
+        ShowHeightError(IDS_FONT_HEIGHT_ORDER);
         return;
     }
     MinStdFontHeight = static_cast<std::int16_t>(*minimum);

@@ -9,10 +9,6 @@
 // The lower and upper bound of the calendar cells' font height, beside the height of the last paint.
 class ClsSchriftHoeheDlg : public platform::Dialog {
 public:
-    static constexpr int kCurrent = 101;
-    static constexpr int kMinimum = 102;
-    static constexpr int kMaximum = 103;
-
     ClsSchriftHoeheDlg(platform::Window* parent, const platform::Module& module);
 
     void SetupWindow() override;

@@ -1,8 +1,8 @@
 #include "ui/ClsTagesDlg.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "ui/ClsDecoratedFrame.h"
 #include "ui/Options.h"
@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+
+using namespace idc::Tagesansicht;
 
 namespace {
 

@@ -9,13 +9,6 @@
 // change of a field is stored at once, unchecked; OK checks the grid before it closes.
 class ClsTagesDlg : public platform::Dialog {
 public:
-    static constexpr int kStartAM = 101;
-    static constexpr int kStepAM = 102;
-    static constexpr int kEndAM = 103;
-    static constexpr int kStartPM = 111;
-    static constexpr int kStepPM = 112;
-    static constexpr int kEndPM = 113;
-
     ClsTagesDlg(platform::Window* parent, const platform::Module& module);
 
     void SetupWindow() override;

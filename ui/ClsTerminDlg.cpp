@@ -1,6 +1,4 @@
 #include "ui/ClsTerminDlg.h"
-#include "calendar/ProductCaption.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/ClsAdrListe.h"
@@ -9,7 +7,9 @@
 #include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "calendar/ProductCaption.h"
 #include "calendar/TextFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/Cursor.h"
 #include "platform/File.h"
 #include "platform/Help.h"
@@ -22,6 +22,8 @@
 
 #include <cstdio>
 #include <string_view>
+
+using namespace idc::Termine;
 
 namespace {
 
@@ -625,15 +627,15 @@ bool ClsTerminDlg::ReadTimes() {
     TypedTime start;
     TypedTime end;
     if (!ParseTime(GetItemText(kStartTime, kFieldChars), start)) {
-        ShowFormError(1160);
+        ShowFormError(IDS_WRONG_FROM_TIME);
         return false;
     }
     if (!ParseTime(GetItemText(kEndTime, kFieldChars), end)) {
-        ShowFormError(1161);
+        ShowFormError(IDS_WRONG_TO_TIME);
         return false;
     }
     if ((!start.empty && !IsValidTime(start)) || (!end.empty && !IsValidTime(end))) {
-        ShowFormError(1162);
+        ShowFormError(IDS_WRONG_TIME);
         return false;
     }
     working_.flags |= (start.empty ? TF_NO_TIME : 0) | (end.empty ? TF_NO_END : 0);
@@ -643,7 +645,7 @@ bool ClsTerminDlg::ReadTimes() {
     working_.end.hour = static_cast<std::uint8_t>(end.hour);
     working_.end.minute = static_cast<std::uint8_t>(end.minute);
     if (!start.empty && !end.empty && CompareDateTime(working_.end, working_.start) <= 0) {
-        ShowFormError(1163);
+        ShowFormError(IDS_WRONG_TIME_RANGE);
         return false;
     }
     return true;
@@ -792,7 +794,7 @@ bool ClsTerminDlg::InsertSeries(TerminSatz head, int repetitions, const SeriesSt
     std::vector<TerminSatz> series = BuildRepetitions(head, step, repetitions);
     platform::SetCursor(platform::ArrowCursor());
     if (series.empty()) {
-        ShowErrorText(1113);
+        ShowErrorText(IDS_BAD_DATE);
         return false;
     }
     for (const TerminSatz& repetition : series) {

@@ -14,47 +14,6 @@
 // changed the store. While it exists the frame does not recompute the next reminder.
 class ClsTerminDlg : public platform::Dialog {
 public:
-    static constexpr int kList = 120;
-    static constexpr int kDate = 101;
-    static constexpr int kStartTime = 102;
-    static constexpr int kEndTime = 172;
-    static constexpr int kDescription = 103;
-    static constexpr int kAddressLabel = 1985;
-    static constexpr int kAddress = 184;
-    static constexpr int kLinkAddress = 108;
-    static constexpr int kNotesLabel = 1986;
-    static constexpr int kNotes = 105;
-    static constexpr int kCategory = 185;
-    static constexpr int kDoneGroup = 1981;
-    static constexpr int kAutoDone = 180;
-    static constexpr int kManualDone = 181;
-    static constexpr int kPriorityGroup = 1982;
-    static constexpr int kPriorityNormal = 160; // the codes 0 to 3 are 160 + code, in the order 160, 161, ...
-    static constexpr int kReminder = 129;
-    static constexpr int kLeadDays = 114;
-    static constexpr int kLeadHours = 115;
-    static constexpr int kLeadMinutes = 116;
-    static constexpr int kOccurrenceGroup = 1984;
-    static constexpr int kCountRadio = 118;
-    static constexpr int kCount = 109;
-    static constexpr int kAlways = 119;
-    static constexpr int kStepGroup = 135;
-    static constexpr int kDaily = 110;
-    static constexpr int kWeekly = 111;
-    static constexpr int kMonthly = 112;
-    static constexpr int kYearly = 113;
-    static constexpr int kWeekdayOfMonth = 139;
-    static constexpr int kOrdinal = 142;
-    static constexpr int kWeekday = 143;
-    static constexpr int kFactorLabel = 136;
-    static constexpr int kFactor = 134;
-    static constexpr int kAdd = 106;
-    static constexpr int kChange = 133;
-    static constexpr int kRemove = 107;
-    static constexpr int kNew = 178;
-    static constexpr int kHelp = 199;
-    static constexpr int kClose = 2;
-
     // All appointments of a shown category.
     ClsTerminDlg(platform::Window* parent, const platform::Module& module);
     // The appointments of one day.

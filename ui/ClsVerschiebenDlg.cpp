@@ -1,14 +1,16 @@
 #include "ui/ClsVerschiebenDlg.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "ui/PaddedDateText.h"
 
 #include <cstdio>
 #include <string>
+
+using namespace idc::Move;
 
 namespace {
 

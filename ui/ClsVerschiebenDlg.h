@@ -12,9 +12,6 @@
 // reported and the dialog stays open.
 class ClsVerschiebenDlg : public platform::Dialog {
 public:
-    static constexpr int kDateEdit = 101;
-    static constexpr int kTimeEdit = 102;
-
     // position: the appointment's place in TerminListe.
     ClsVerschiebenDlg(platform::Window* parent, const platform::Module& module, RecordPos position);
 

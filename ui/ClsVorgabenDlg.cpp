@@ -1,9 +1,9 @@
 #include "ui/ClsVorgabenDlg.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
 #include "calendar/Settings.h"
 #include "calendar/TextFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/File.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
@@ -11,6 +11,8 @@
 #include "ui/StartupGlobals.h"
 
 #include <string_view>
+
+using namespace idc::Vorgaben;
 
 namespace {
 

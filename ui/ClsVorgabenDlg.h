@@ -9,9 +9,6 @@
 // The appointment file and the address file that the program opens at its start, kept in the INI.
 class ClsVorgabenDlg : public platform::Dialog {
 public:
-    static constexpr int kAppointmentFile = 101; // the address file is kAppointmentFile + 1
-    static constexpr int kFirstBrowse = 103;
-
     ClsVorgabenDlg(platform::Window* parent, const platform::Module& module);
 
     void SetupWindow() override;

@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+using namespace idc::VorgabenTermine;
+
 namespace {
 
 constexpr int kMaxNumberText = 9;

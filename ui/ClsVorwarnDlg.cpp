@@ -1,5 +1,4 @@
 #include "ui/ClsVorwarnDlg.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/CurrentDate.h"
@@ -7,6 +6,7 @@
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
 #include "calendar/TextFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramStart.h"
 #include "platform/WindowStacking.h"
@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <string_view>
 #include <vector>
+
+using namespace idc::Vorwarnung;
 
 namespace {
 

@@ -12,18 +12,6 @@
 // the typed date, time, notes, lead time and done mark back into the store.
 class ClsVorwarnDlg : public platform::Dialog {
 public:
-    static constexpr int kDescription = 103;
-    static constexpr int kNotes = 105;
-    static constexpr int kNewLeadTime = 129;
-    static constexpr int kLeadDays = 114;
-    static constexpr int kLeadHours = 115;
-    static constexpr int kLeadMinutes = 116;
-    static constexpr int kPriorityName = 144;
-    static constexpr int kDone = 155;
-    static constexpr int kAddress = 184;
-    static constexpr int kDate = 101;
-    static constexpr int kTime = 102;
-
     ClsVorwarnDlg(platform::Window* parent, const platform::Module& module, DatumZeit& nextAlarm);
     ~ClsVorwarnDlg() override;
     ClsVorwarnDlg(const ClsVorwarnDlg&) = delete;

@@ -1,13 +1,15 @@
 #include "ui/ClsVorwarnZeitDlg.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
 #include "calendar/SettingValues.h"
+#include "language/ResourceIds.h"
 
 #include <algorithm>
 #include <string>
+
+using namespace idc::LeadTime;
 
 namespace {
 

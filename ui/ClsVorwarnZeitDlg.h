@@ -9,12 +9,6 @@
 // refused with a message and the dialog stays open.
 class ClsVorwarnZeitDlg : public platform::Dialog {
 public:
-    static constexpr int kNewDays = 114;
-    static constexpr int kNewHours = 115;
-    static constexpr int kNewMinutes = 116;
-    static constexpr int kOldDays = 150;
-    static constexpr int kOldHours = 151;
-    static constexpr int kOldMinutes = 152;
     static constexpr int kMaxLeadDays = 999;
 
     // appointment: the record inside the store; it must outlive the dialog.

@@ -1,5 +1,4 @@
 #include "ui/DateienFiles.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/ClsAdrListe.h"
 #include "calendar/ClsDateien.h"
@@ -7,6 +6,7 @@
 #include "calendar/LangText.h"
 #include "calendar/Settings.h"
 #include "calendar/TextFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"

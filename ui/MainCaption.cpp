@@ -1,7 +1,7 @@
 #include "ui/MainCaption.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 
 namespace {
 

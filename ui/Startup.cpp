@@ -1,9 +1,9 @@
 #include "ui/Startup.h"
-#include "calendar/ProductCaption.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/LangText.h"
+#include "calendar/ProductCaption.h"
+#include "language/ResourceIds.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Module.h"
@@ -36,7 +36,7 @@ bool UserAgrees(unsigned textNumber) {
 
 // No other instance runs, or the user wants a second one all the same.
 bool MayRunBesideOthers(const platform::InstanceLock& lock) {
-    return lock.Held() || UserAgrees(1101);
+    return lock.Held() || UserAgrees(IDS_ALREADY_RUNNING);
 }
 
 std::vector<std::string> CommandLineFiles(int argc, char** argv) {
@@ -81,7 +81,8 @@ int OwlMain(int argc, char** argv, FrameDataFiles& files) {
 
     int exitCode = 0;
     const platform::InstanceLock lock(platform::JoinPath(platform::WindowsDirectory(), "kalvento.lock"));
-    if (MayRunBesideOthers(lock) && (IsRequiredLanguageVersion(tag) || !UserAgrees(1193))) {
+    if (MayRunBesideOthers(lock) &&
+        (IsRequiredLanguageVersion(tag) || !UserAgrees(IDS_WRONG_LANGUAGE_VERSION))) {
         application->SetCommandLineFiles(CommandLineFiles(argc, argv));
         exitCode = application->Run();
     }

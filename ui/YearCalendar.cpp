@@ -1,10 +1,10 @@
 #include "ui/YearCalendar.h"
-#include "language/ResourceIds.h"
 
 #include "calendar/DateArithmetic.h"
 #include "calendar/Feiertage.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "language/ResourceIds.h"
 #include "ui/GdiScope.h"
 
 #include <algorithm>

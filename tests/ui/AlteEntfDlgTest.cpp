@@ -27,8 +27,8 @@ protected:
     // Types the range, presses OK and, when the dialog stays open, Escape.
     int Run(const std::string& from, const std::string& to) {
         driver_.Expect(IDD_DELETE_OLD, [from, to](platform::Dialog& dialog) {
-            dialog.TypeItemText(ClsAlteEntfDlg::kFromEdit, from);
-            dialog.TypeItemText(ClsAlteEntfDlg::kToEdit, to);
+            dialog.TypeItemText(idc::DeleteOld::kFromEdit, from);
+            dialog.TypeItemText(idc::DeleteOld::kToEdit, to);
             dialog.ClickItem(platform::IDOK);
             if (dialog.IsRunning()) {
                 dialog.PressEscape();

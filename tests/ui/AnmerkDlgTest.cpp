@@ -21,8 +21,8 @@ protected:
     // Shows the notes, checks what the edit offers, types the new ones and presses OK or Escape.
     int Edit(TerminSatz& record, const std::string& typed, bool cancel = false) {
         driver_.Expect(IDD_NOTES, [&record, typed, cancel](platform::Dialog& dialog) {
-            EXPECT_EQ(dialog.GetItemText(ClsAnmerkDlg::kNotesEdit, 40000), record.notes);
-            dialog.TypeItemText(ClsAnmerkDlg::kNotesEdit, typed);
+            EXPECT_EQ(dialog.GetItemText(idc::Notes::kNotesEdit, 40000), record.notes);
+            dialog.TypeItemText(idc::Notes::kNotesEdit, typed);
             if (cancel) {
                 dialog.PressEscape();
             } else {

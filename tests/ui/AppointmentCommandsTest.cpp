@@ -64,15 +64,15 @@ TEST_F(AppointmentCommandsTest, TheDialogsWorkOnThePressedAppointment) {
     const TerminSatz& record = Press(uitests::Appointment(At(2026, 12, 28, 9, 0), 10, 0, "Termin"));
     boxes_.Expect("Fehlerhaftes Datum.", "Termin verschieben");
     driver_.Expect(IDD_MOVE, [](platform::Dialog& dialog) {
-        dialog.TypeItemText(ClsVerschiebenDlg::kDateEdit, "32.1.2027");
+        dialog.TypeItemText(idc::Move::kDateEdit, "32.1.2027");
         dialog.ClickItem(platform::IDOK);
     });
     Run(CM_APPT_MOVE);
     EXPECT_EQ(TerminListe.At(0).start, At(2026, 12, 28, 9, 0));
     driver_.Expect(IDD_LEAD_TIME, [](platform::Dialog& dialog) {
-        dialog.TypeItemText(ClsVorwarnZeitDlg::kNewDays, "0");
-        dialog.TypeItemText(ClsVorwarnZeitDlg::kNewHours, "1");
-        dialog.TypeItemText(ClsVorwarnZeitDlg::kNewMinutes, "0");
+        dialog.TypeItemText(idc::LeadTime::kNewDays, "0");
+        dialog.TypeItemText(idc::LeadTime::kNewHours, "1");
+        dialog.TypeItemText(idc::LeadTime::kNewMinutes, "0");
         dialog.ClickItem(platform::IDOK);
     });
     Run(CM_APPT_LEAD_TIME);
@@ -85,7 +85,7 @@ TEST_F(AppointmentCommandsTest, TheDialogsWorkOnThePressedAppointment) {
 TEST_F(AppointmentCommandsTest, NotesChangeTheAppointmentAndEveryCommandBeepsWithoutOne) {
     TerminSatz& record = Press(uitests::Appointment(At(2026, 12, 28, 9, 0), 10, 0, "Termin"));
     driver_.Expect(IDD_NOTES, [](platform::Dialog& dialog) {
-        dialog.TypeItemText(ClsAnmerkDlg::kNotesEdit, "Unterlagen");
+        dialog.TypeItemText(idc::Notes::kNotesEdit, "Unterlagen");
         dialog.ClickItem(platform::IDOK);
     });
     Run(CM_APPT_NOTES);

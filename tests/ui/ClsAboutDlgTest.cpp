@@ -29,13 +29,13 @@ TEST(AboutBox, ShowsNameVersionAndTheSystemLinesThroughItsTemplate) {
     platform::ModalDriver driver;
     driver.Expect(IDD_ABOUT, [](platform::Dialog& d) {
         EXPECT_EQ(platform::Cp1252ToUtf8(d.Caption()), "Info über Kalvento");
-        EXPECT_EQ(d.GetItemText(ClsAboutDlg::kName, 40), "Kalvento");
-        EXPECT_EQ(d.GetItemText(ClsAboutDlg::kVersion, 40), "Version 6.0.9 /16");
-        EXPECT_EQ(d.GetItemText(ClsAboutDlg::kWindowSystem, 80), "Fenstersystem: X11");
-        EXPECT_EQ(d.GetItemText(ClsAboutDlg::kProcessor, 80), "CPU: AMD Ryzen 7 5800X 8-Core Processor");
-        EXPECT_EQ(d.GetItemText(ClsAboutDlg::kFreeMemory, 40), "12.345 KB frei");
-        EXPECT_EQ(d.GetItemText(ClsAboutDlg::kResourcesLabel, 40), "Ressourcen:");
-        EXPECT_EQ(d.GetItemText(ClsAboutDlg::kResources, 40), "38% frei");
+        EXPECT_EQ(d.GetItemText(idc::About::kName, 40), "Kalvento");
+        EXPECT_EQ(d.GetItemText(idc::About::kVersion, 40), "Version 6.0.9 /16");
+        EXPECT_EQ(d.GetItemText(idc::About::kWindowSystem, 80), "Fenstersystem: X11");
+        EXPECT_EQ(d.GetItemText(idc::About::kProcessor, 80), "CPU: AMD Ryzen 7 5800X 8-Core Processor");
+        EXPECT_EQ(d.GetItemText(idc::About::kFreeMemory, 40), "12.345 KB frei");
+        EXPECT_EQ(d.GetItemText(idc::About::kResourcesLabel, 40), "Ressourcen:");
+        EXPECT_EQ(d.GetItemText(idc::About::kResources, 40), "38% frei");
         d.PressEscape();
     });
     RunAboutBox(nullptr);
@@ -51,9 +51,9 @@ TEST(AboutBox, UnknownFiguresLeaveTheirLinesEmpty) {
     ClsAboutDlg::SetFiguresForTests(&figures);
     platform::ModalDriver driver;
     driver.Expect(IDD_ABOUT, [](platform::Dialog& d) {
-        EXPECT_EQ(d.GetItemText(ClsAboutDlg::kProcessor, 80), "");
-        EXPECT_EQ(d.GetItemText(ClsAboutDlg::kFreeMemory, 40), "");
-        EXPECT_EQ(d.GetItemText(ClsAboutDlg::kResourcesLabel, 40), "");
+        EXPECT_EQ(d.GetItemText(idc::About::kProcessor, 80), "");
+        EXPECT_EQ(d.GetItemText(idc::About::kFreeMemory, 40), "");
+        EXPECT_EQ(d.GetItemText(idc::About::kResourcesLabel, 40), "");
         // A second command while the box is open opens nothing.
         RunAboutBox(nullptr);
         d.ClickItem(platform::IDCANCEL);

@@ -106,13 +106,13 @@ protected:
 TEST_F(AddressBookTest, FiltersListTheirGroupsAndNoneListsTheAddressesWithoutGroup) {
     Run(ClsAdressenDlg::kNoLink, [this](platform::Dialog& d) {
         EXPECT_EQ(Listed(d), (std::vector<std::string>{"Albers", "Claasen"})) << "all ticked";
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kCount, 40), "2 von 3");
-        d.ClickItem(ClsAdressenDlg::kFirstFilter + 2);
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kCount, 40), "2 von 3");
+        d.ClickItem(idc::Addresses::kFirstFilter + 2);
         EXPECT_EQ(Listed(d), (std::vector<std::string>{"Albers"})) << "group 3 off";
-        d.ClickItem(ClsAdressenDlg::kNone);
+        d.ClickItem(idc::Addresses::kNone);
         EXPECT_EQ(Listed(d), (std::vector<std::string>{"Brandt"}));
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kCount, 40), "1 von 3");
-        d.ClickItem(ClsAdressenDlg::kAll);
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kCount, 40), "1 von 3");
+        d.ClickItem(idc::Addresses::kAll);
         EXPECT_EQ(Listed(d).size(), 2u);
         d.ClickItem(ClsListEditDlg::kClose);
     });
@@ -122,16 +122,16 @@ TEST_F(AddressBookTest, AddedAddressGetsTheFreeIdTheFilteredGroupsAndADerivedSor
     store_.SetCursor(ById(2));
     store_.DeleteCurrent();
     Run(ClsAdressenDlg::kNoLink, [](platform::Dialog& d) {
-        d.ClickItem(ClsAdressenDlg::kNone);
-        d.ClickItem(ClsAdressenDlg::kFirstFilter);
-        d.ClickItem(ClsAdressenDlg::kFirstFilter + 2);
+        d.ClickItem(idc::Addresses::kNone);
+        d.ClickItem(idc::Addresses::kFirstFilter);
+        d.ClickItem(idc::Addresses::kFirstFilter + 2);
         d.ClickItem(ClsListEditDlg::kNew);
-        EXPECT_EQ(d.GetCheck(ClsAdressenDlg::kFirstGroup), platform::BF_CHECKED);
-        EXPECT_EQ(d.GetCheck(ClsAdressenDlg::kFirstGroup + 1), platform::BF_UNCHECKED);
-        EXPECT_EQ(d.GetCheck(ClsAdressenDlg::kFirstGroup + 2), platform::BF_CHECKED);
-        d.TypeItemText(ClsAdressenDlg::kFirma, "Zimmerei Holzmann");
-        d.TypeItemText(ClsAdressenDlg::kName1, "Otto");
-        d.TypeItemText(ClsAdressenDlg::kName1 + 1, "Holzmann");
+        EXPECT_EQ(d.GetCheck(idc::Addresses::kFirstGroup), platform::BF_CHECKED);
+        EXPECT_EQ(d.GetCheck(idc::Addresses::kFirstGroup + 1), platform::BF_UNCHECKED);
+        EXPECT_EQ(d.GetCheck(idc::Addresses::kFirstGroup + 2), platform::BF_CHECKED);
+        d.TypeItemText(idc::Addresses::kFirma, "Zimmerei Holzmann");
+        d.TypeItemText(idc::Addresses::kName1, "Otto");
+        d.TypeItemText(idc::Addresses::kName1 + 1, "Holzmann");
         d.ClickItem(ClsListEditDlg::kAdd);
         d.ClickItem(ClsListEditDlg::kClose);
     });
@@ -144,12 +144,12 @@ TEST_F(AddressBookTest, AddedAddressGetsTheFreeIdTheFilteredGroupsAndADerivedSor
 
 TEST_F(AddressBookTest, ChangeKeepsTheIdAndAFormWithoutFirmOrNameIsRefused) {
     const int result = Run(3, [this](platform::Dialog& d) {
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "Claasen");
-        d.TypeItemText(ClsAdressenDlg::kName1, "Clausen");
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kName1, 40), "Claasen");
+        d.TypeItemText(idc::Addresses::kName1, "Clausen");
         d.ClickItem(ClsListEditDlg::kChange);
         EXPECT_FALSE(d.IsItemEnabled(ClsListEditDlg::kChange));
-        d.TypeItemText(ClsAdressenDlg::kName1, "");
-        d.TypeItemText(ClsAdressenDlg::kSort, "");
+        d.TypeItemText(idc::Addresses::kName1, "");
+        d.TypeItemText(idc::Addresses::kSort, "");
         d.ClickItem(ClsListEditDlg::kChange);
         EXPECT_TRUE(d.IsItemEnabled(ClsListEditDlg::kChange)) << "the refused form is still there to mend";
         boxes_.Expect(LoadLangText(kUnsaved), LoadLangText(1112), platform::IDYES);
@@ -170,13 +170,13 @@ TEST_F(AddressBookTest, DatesAndNotesSurviveAChangeInTheUsersDateOrderAndABadDat
     dated.Bemerk = "erste Zeile\r\nzweite Zeile";
     store_.InsertSorted(dated);
     Run(4, [this](platform::Dialog& d) {
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kDatum1, 40), "12/24/1990");
-        d.TypeItemText(ClsAdressenDlg::kName1 + 1, "Hans");
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kDatum1, 40), "12/24/1990");
+        d.TypeItemText(idc::Addresses::kName1 + 1, "Hans");
         d.ClickItem(ClsListEditDlg::kChange);
-        d.TypeItemText(ClsAdressenDlg::kDatum2, "31/31/1990");
+        d.TypeItemText(idc::Addresses::kDatum2, "31/31/1990");
         boxes_.Expect(LoadLangText(1113), LoadLangText(1134), platform::IDOK);
         d.ClickItem(ClsListEditDlg::kChange);
-        EXPECT_EQ(d.FocusedItem(), ClsAdressenDlg::kDatum2);
+        EXPECT_EQ(d.FocusedItem(), idc::Addresses::kDatum2);
         boxes_.Expect(LoadLangText(kUnsaved), LoadLangText(1112), platform::IDYES);
         d.ClickItem(ClsListEditDlg::kClose);
     });
@@ -213,10 +213,10 @@ TEST_F(AddressBookTest, CopyPutsThePostalBlockOfTheSelectedAddressOnTheClipboard
     store_.InsertSorted(full);
     platform::SetClipboardText("vorher");
     Run(ClsAdressenDlg::kNoLink, [](platform::Dialog& d) {
-        d.ClickItem(ClsAdressenDlg::kCopy);
+        d.ClickItem(idc::Addresses::kCopy);
         EXPECT_EQ(platform::ClipboardTextForTests(), "vorher") << "nothing selected";
         d.ChooseItem(ClsListEditDlg::kCombo, 2);
-        d.ClickItem(ClsAdressenDlg::kCopy);
+        d.ClickItem(idc::Addresses::kCopy);
         d.ClickItem(ClsListEditDlg::kClose);
     });
     EXPECT_EQ(platform::ClipboardTextForTests(), "Holz AG\nDietz\nK\xf6ln");
@@ -226,7 +226,7 @@ TEST_F(AddressBookTest, CloseGivesZeroFromTheFrameAndAMissingLinkIsReported) {
     EXPECT_EQ(Run(ClsAdressenDlg::kNoLink, [](platform::Dialog& d) { d.PressEscape(); }), 0);
     boxes_.Expect(LoadLangText(kLinkGone), "Kalvento", platform::IDOK);
     const int result = Run(9, [](platform::Dialog& d) {
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "");
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kName1, 40), "");
         d.ClickItem(ClsListEditDlg::kClose);
     });
     EXPECT_EQ(result, ClsAdressenDlg::kNoneShown);
@@ -235,14 +235,14 @@ TEST_F(AddressBookTest, CloseGivesZeroFromTheFrameAndAMissingLinkIsReported) {
 // The search dialog's answer: the text, where to start and whether letter case counts.
 platform::ModalDriver::Step Searching(std::string text, bool fromCurrent, bool exact) {
     return [text, fromCurrent, exact](platform::Dialog& d) {
-        d.TypeItemText(ClsAdrSuchenDlg::kText, text);
+        d.TypeItemText(idc::AddressSearch::kText, text);
         if (fromCurrent) {
-            d.ClickItem(ClsAdrSuchenDlg::kFromCurrent);
+            d.ClickItem(idc::AddressSearch::kFromCurrent);
         }
         if (exact) {
-            d.ClickItem(ClsAdrSuchenDlg::kCaseSensitive);
+            d.ClickItem(idc::AddressSearch::kCaseSensitive);
         }
-        d.ClickItem(ClsAdrSuchenDlg::kSearch);
+        d.ClickItem(idc::AddressSearch::kSearch);
     };
 }
 
@@ -260,8 +260,8 @@ TEST_F(AddressBookTest, SearchWalksOnFromTheLastHitAndShowsHitsTheFilterHides) {
                               {false, "Albers", 0}};
         for (const Step& step : steps) {
             driver_.Expect(IDD_ADDRESS_SEARCH, Searching("A", step.fromCurrent, false));
-            d.ClickItem(ClsAdressenDlg::kSearch);
-            EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), step.expected);
+            d.ClickItem(idc::Addresses::kSearch);
+            EXPECT_EQ(d.GetItemText(idc::Addresses::kName1, 40), step.expected);
             EXPECT_EQ(d.GetSelIndex(ClsListEditDlg::kCombo), step.entry) << step.expected;
             EXPECT_TRUE(d.IsItemEnabled(ClsListEditDlg::kRemove)) << "a hit counts as a loaded address";
         }
@@ -276,21 +276,21 @@ TEST_F(AddressBookTest, SearchFindsNotesAndUmlautsWithoutCaseAndAsksBeforeReplac
     store_.InsertSorted(withNotes);
     Run(ClsAdressenDlg::kNoLink, [this](platform::Dialog& d) {
         driver_.Expect(IDD_ADDRESS_SEARCH, Searching("gartentor", false, false));
-        d.ClickItem(ClsAdressenDlg::kSearch);
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "Dietz");
+        d.ClickItem(idc::Addresses::kSearch);
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kName1, 40), "Dietz");
         d.ClickItem(ClsListEditDlg::kNew);
         driver_.Expect(IDD_ADDRESS_SEARCH, Searching("m\xfcnchen", false, false));
-        d.ClickItem(ClsAdressenDlg::kSearch);
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "Dietz");
+        d.ClickItem(idc::Addresses::kSearch);
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kName1, 40), "Dietz");
         d.ClickItem(ClsListEditDlg::kNew);
         driver_.Expect(IDD_ADDRESS_SEARCH, Searching("m\xfcnchen", false, true));
         boxes_.Expect("Suchbegriff nicht gefunden!", "Suchen", platform::IDOK, platform::MB_ICONWARNING);
-        d.ClickItem(ClsAdressenDlg::kSearch);
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "");
-        d.TypeItemText(ClsAdressenDlg::kName1, "Neu");
+        d.ClickItem(idc::Addresses::kSearch);
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kName1, 40), "");
+        d.TypeItemText(idc::Addresses::kName1, "Neu");
         boxes_.Expect(LoadLangText(kUnsaved), LoadLangText(1112), platform::IDNO);
-        d.ClickItem(ClsAdressenDlg::kSearch);
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kName1, 40), "Neu");
+        d.ClickItem(idc::Addresses::kSearch);
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kName1, 40), "Neu");
         boxes_.Expect(LoadLangText(kUnsaved), LoadLangText(1112), platform::IDYES);
         d.ClickItem(ClsListEditDlg::kClose);
     });
@@ -299,26 +299,26 @@ TEST_F(AddressBookTest, SearchFindsNotesAndUmlautsWithoutCaseAndAsksBeforeReplac
 TEST_F(AddressBookTest, RightClickRenamesTheGroupAndItsBoxInTheFormAtOnce) {
     Run(ClsAdressenDlg::kNoLink, [this](platform::Dialog& d) {
         driver_.Expect(IDD_MINI_EDIT, [](platform::Dialog& edit) {
-            EXPECT_EQ(edit.GetItemText(ClsMiniEdit::kName, 40), "4");
-            edit.TypeItemText(ClsMiniEdit::kName, "Verwandte1");
+            EXPECT_EQ(edit.GetItemText(idc::MiniEdit::kName, 40), "4");
+            edit.TypeItemText(idc::MiniEdit::kName, "Verwandte1");
             edit.PressEnter();
         });
-        d.RightClickItem(ClsAdressenDlg::kFirstFilter + 3, {2, 2});
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kFirstFilter + 3, 40), "Verwandte1");
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kFirstGroup + 3, 40), "Verwandte1");
-        EXPECT_EQ(d.GetCheck(ClsAdressenDlg::kFirstFilter + 3), platform::BF_CHECKED)
+        d.RightClickItem(idc::Addresses::kFirstFilter + 3, {2, 2});
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kFirstFilter + 3, 40), "Verwandte1");
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kFirstGroup + 3, 40), "Verwandte1");
+        EXPECT_EQ(d.GetCheck(idc::Addresses::kFirstFilter + 3), platform::BF_CHECKED)
             << "a right click never toggles";
         driver_.Expect(IDD_MINI_EDIT, [](platform::Dialog& edit) {
-            edit.TypeItemText(ClsMiniEdit::kName, "Anders");
+            edit.TypeItemText(idc::MiniEdit::kName, "Anders");
             edit.PressEscape();
         });
-        d.RightClickItem(ClsAdressenDlg::kFirstFilter + 3, {2, 2});
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kFirstGroup + 3, 40), "Verwandte1");
+        d.RightClickItem(idc::Addresses::kFirstFilter + 3, {2, 2});
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kFirstGroup + 3, 40), "Verwandte1");
         d.ClickItem(ClsListEditDlg::kClose);
     });
     EXPECT_EQ(ReadSetting("Software\\kvr\\Kalvento\\Address", "SelectionMarker4", ""), "Verwandte1");
     Run(ClsAdressenDlg::kNoLink, [](platform::Dialog& d) {
-        EXPECT_EQ(d.GetItemText(ClsAdressenDlg::kFirstGroup + 3, 40), "Verwandte")
+        EXPECT_EQ(d.GetItemText(idc::Addresses::kFirstGroup + 3, 40), "Verwandte")
             << "read back in 9 characters";
         d.ClickItem(ClsListEditDlg::kClose);
     });

@@ -61,9 +61,9 @@ TEST(FileTypeList, PairsNamesAndPatternsByTheLastCharacter) {
 TEST_F(ClsAlarmDlgTest, RowsBelongToTheirPriorities) {
     sounds_.SoundOn[1] = 0;
     Run([](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetCheck(ClsAlarmDlg::kFirstSwitch + 1), 0);
-        EXPECT_EQ(dialog.GetCheck(ClsAlarmDlg::kFirstSwitch + 2), 1);
-        EXPECT_EQ(dialog.GetItemText(ClsAlarmDlg::kFirstFile + 3, 255), "/klang/3.wav");
+        EXPECT_EQ(dialog.GetCheck(idc::Alarm::kFirstSwitch + 1), 0);
+        EXPECT_EQ(dialog.GetCheck(idc::Alarm::kFirstSwitch + 2), 1);
+        EXPECT_EQ(dialog.GetItemText(idc::Alarm::kFirstFile + 3, 255), "/klang/3.wav");
         dialog.PressEscape();
     });
 }
@@ -72,9 +72,9 @@ TEST_F(ClsAlarmDlgTest, BrowsedFileTakesEffectAtOnceEvenWhenCancelled) {
     files_.Expect(platform::FileDialogKind::Open, platform::FileDialogAnswer{"/neu/gong.wav", 1});
     files_.Expect(platform::FileDialogKind::Open, std::nullopt);
     Run([](platform::Dialog& dialog) {
-        dialog.ClickItem(ClsAlarmDlg::kFirstBrowse + 2);
-        EXPECT_EQ(dialog.GetItemText(ClsAlarmDlg::kFirstFile + 2, 255), "/neu/gong.wav");
-        dialog.ClickItem(ClsAlarmDlg::kFirstBrowse + 1);
+        dialog.ClickItem(idc::Alarm::kFirstBrowse + 2);
+        EXPECT_EQ(dialog.GetItemText(idc::Alarm::kFirstFile + 2, 255), "/neu/gong.wav");
+        dialog.ClickItem(idc::Alarm::kFirstBrowse + 1);
         dialog.ClickItem(platform::IDCANCEL);
     });
     EXPECT_STREQ(sounds_.WavFile[2], "/neu/gong.wav");
@@ -94,8 +94,8 @@ TEST_F(ClsAlarmDlgTest, OkStoresSwitchesAndTypedFilesAndMarksOnlyRealChanges) {
     EXPECT_STREQ(sounds_.WavFile[0], "/klang/0.wav");
 
     Run([](platform::Dialog& dialog) {
-        dialog.ClickItem(ClsAlarmDlg::kFirstSwitch + 1);
-        dialog.TypeItemText(ClsAlarmDlg::kFirstFile + 3, "");
+        dialog.ClickItem(idc::Alarm::kFirstSwitch + 1);
+        dialog.TypeItemText(idc::Alarm::kFirstFile + 3, "");
         dialog.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(sounds_.SoundOn[1], 0);
@@ -108,7 +108,7 @@ TEST_F(ClsAlarmDlgTest, OkStoresSwitchesAndTypedFilesAndMarksOnlyRealChanges) {
 TEST_F(ClsAlarmDlgTest, TooLongBrowsedPathIsRefusedInsteadOfCut) {
     files_.Expect(platform::FileDialogKind::Open, platform::FileDialogAnswer{"/" + std::string(300, 'a'), 1});
     Run([](platform::Dialog& dialog) {
-        dialog.ClickItem(ClsAlarmDlg::kFirstBrowse);
+        dialog.ClickItem(idc::Alarm::kFirstBrowse);
         dialog.PressEscape();
     });
     EXPECT_STREQ(sounds_.WavFile[0], "/klang/0.wav");

@@ -26,7 +26,7 @@ TEST(RenamableCheckBox, CategoryNameGoesToTheColourTableAndItsLayerSettingInFull
     driver.Expect(kCategoryTemplate, [&](platform::Dialog& d) {
         ClsCheckBox box(d, kThirdCategory);
         driver.Expect(IDD_MINI_EDIT, [&](platform::Dialog& edit) {
-            edit.TypeItemText(ClsMiniEdit::kName, twenty + "!");
+            edit.TypeItemText(idc::MiniEdit::kName, twenty + "!");
             edit.ClickItem(1);
         });
         d.RightClickItem(kThirdCategory, {1, 1});

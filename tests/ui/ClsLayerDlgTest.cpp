@@ -42,12 +42,12 @@ TEST_F(ClsLayerDlgTest, BoxesShowTheCategoryNamesAndTheMask) {
     std::strcpy(FarbTabelle[kFirstCategoryItem + 3].name, "Urlaub");
     Optionen.ActiveCategories = 0x0009;
     Run([](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetItemText(ClsLayerDlg::kFirstBox + 3, 40), "Urlaub");
+        EXPECT_EQ(dialog.GetItemText(idc::Layer::kFirstBox + 3, 40), "Urlaub");
         for (int i = 0; i < kCategoryCount; ++i) {
-            EXPECT_EQ(dialog.GetCheck(ClsLayerDlg::kFirstBox + i), i == 0 || i == 3 ? 1 : 0) << i;
+            EXPECT_EQ(dialog.GetCheck(idc::Layer::kFirstBox + i), i == 0 || i == 3 ? 1 : 0) << i;
         }
-        dialog.ClickItem(ClsLayerDlg::kFirstBox + 15);
-        dialog.ClickItem(ClsLayerDlg::kFirstBox);
+        dialog.ClickItem(idc::Layer::kFirstBox + 15);
+        dialog.ClickItem(idc::Layer::kFirstBox);
         dialog.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(Optionen.ActiveCategories, 0x8008);
@@ -61,9 +61,9 @@ TEST_F(ClsLayerDlgTest, AllAndNoneTakeEffectOnlyThroughOk) {
         std::uint16_t expected;
     };
     const Case cases[] = {
-        {ClsLayerDlg::kAll, platform::IDCANCEL, 0x1234},
-        {ClsLayerDlg::kNone, platform::IDOK, 0x0000},
-        {ClsLayerDlg::kAll, platform::IDOK, 0xFFFF},
+        {idc::Layer::kAll, platform::IDCANCEL, 0x1234},
+        {idc::Layer::kNone, platform::IDOK, 0x0000},
+        {idc::Layer::kAll, platform::IDOK, 0xFFFF},
     };
     for (const Case& c : cases) {
         Optionen.ActiveCategories = 0x1234;
@@ -85,17 +85,17 @@ TEST_F(ClsLayerDlgTest, OkWithoutChangesKeepsTheMask) {
 
 TEST_F(ClsLayerDlgTest, RightClickRenamesTheCategoryAndEscapeKeepsTheName) {
     testsupport::WindowsDirectoryGuard windows;
-    const int third = ClsLayerDlg::kFirstBox + 2;
+    const int third = idc::Layer::kFirstBox + 2;
     Run([&](platform::Dialog& dialog) {
         driver_.Expect(IDD_MINI_EDIT, [](platform::Dialog& edit) {
-            EXPECT_EQ(edit.GetItemText(ClsMiniEdit::kName, 40), FarbTabelle[12].name);
-            edit.TypeItemText(ClsMiniEdit::kName, "Geburtstage");
+            EXPECT_EQ(edit.GetItemText(idc::MiniEdit::kName, 40), FarbTabelle[12].name);
+            edit.TypeItemText(idc::MiniEdit::kName, "Geburtstage");
             edit.PressEnter();
         });
         dialog.RightClickItem(third, {2, 2});
         EXPECT_EQ(dialog.GetItemText(third, 40), "Geburtstage");
         driver_.Expect(IDD_MINI_EDIT, [](platform::Dialog& edit) {
-            edit.TypeItemText(ClsMiniEdit::kName, "Verworfen");
+            edit.TypeItemText(idc::MiniEdit::kName, "Verworfen");
             edit.PressEscape();
         });
         dialog.RightClickItem(third + 1, {2, 2});

@@ -52,15 +52,15 @@ protected:
     static platform::ModalDriver::Step Typing(const std::string& first, const std::string& second,
                                               bool addresses = true, bool appointments = true) {
         return [=](platform::Dialog& d) {
-            EXPECT_EQ(d.GetCheck(ClsNeuesPasswortDlg::kAddressFile), platform::BF_CHECKED);
-            EXPECT_EQ(d.GetCheck(ClsNeuesPasswortDlg::kAppointmentFile), platform::BF_CHECKED);
-            d.TypeItemText(ClsNeuesPasswortDlg::kPassword, first);
-            d.TypeItemText(ClsNeuesPasswortDlg::kRepetition, second);
+            EXPECT_EQ(d.GetCheck(idc::NewPassword::kAddressFile), platform::BF_CHECKED);
+            EXPECT_EQ(d.GetCheck(idc::NewPassword::kAppointmentFile), platform::BF_CHECKED);
+            d.TypeItemText(idc::NewPassword::kPassword, first);
+            d.TypeItemText(idc::NewPassword::kRepetition, second);
             if (!addresses) {
-                d.ClickItem(ClsNeuesPasswortDlg::kAddressFile);
+                d.ClickItem(idc::NewPassword::kAddressFile);
             }
             if (!appointments) {
-                d.ClickItem(ClsNeuesPasswortDlg::kAppointmentFile);
+                d.ClickItem(idc::NewPassword::kAppointmentFile);
             }
             d.ClickItem(platform::IDOK);
         };
@@ -113,12 +113,12 @@ TEST_F(NewPasswordTest, SetsThePasswordsOfTheChosenFilesAndMarksThemChanged) {
 TEST_F(NewPasswordTest, DifferentEntriesAreRefusedAndTheDialogStaysOpen) {
     std::strcpy(Dateien.appointmentPassword, "alt");
     Run([&](platform::Dialog& d) {
-        d.TypeItemText(ClsNeuesPasswortDlg::kPassword, "Geheim");
-        d.TypeItemText(ClsNeuesPasswortDlg::kRepetition, "geheim");
+        d.TypeItemText(idc::NewPassword::kPassword, "Geheim");
+        d.TypeItemText(idc::NewPassword::kRepetition, "geheim");
         boxes_.Expect(kDifferent, "Fehler", platform::IDOK, platform::MB_OK | platform::MB_ICONEXCLAMATION);
         d.ClickItem(platform::IDOK);
         EXPECT_TRUE(d.IsRunning());
-        EXPECT_EQ(d.GetItemText(ClsNeuesPasswortDlg::kRepetition, 20), "geheim");
+        EXPECT_EQ(d.GetItemText(idc::NewPassword::kRepetition, 20), "geheim");
         d.PressEscape();
     });
     EXPECT_STREQ(Dateien.appointmentPassword, "alt");
@@ -146,7 +146,7 @@ TEST_F(NewPasswordTest, CommandOfTheCalendarProtectsTheFileAtItsNextSave) {
     Dateien.New();
 
     driver_.Expect(IDD_PASSWORD, [](platform::Dialog& prompt) {
-        prompt.TypeItemText(ClsPasswortDlg::kPasswordEdit, "Sesam");
+        prompt.TypeItemText(idc::Password::kPasswordEdit, "Sesam");
         prompt.ClickItem(platform::IDOK);
     });
     Dateien.SetPath(path, FK_NONE);

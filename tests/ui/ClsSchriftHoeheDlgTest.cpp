@@ -45,12 +45,12 @@ protected:
     bool TypeAndConfirm(const std::string& minimum, const std::string& maximum) {
         bool closed = false;
         driver_.Expect(IDD_SCHRIFTHOEHE, [&](platform::Dialog& dialog) {
-            dialog.TypeItemText(ClsSchriftHoeheDlg::kMinimum, minimum);
-            dialog.TypeItemText(ClsSchriftHoeheDlg::kMaximum, maximum);
+            dialog.TypeItemText(idc::Schrifthoehe::kMinimum, minimum);
+            dialog.TypeItemText(idc::Schrifthoehe::kMaximum, maximum);
             dialog.ClickItem(platform::IDOK);
             closed = !dialog.IsRunning();
             if (!closed) {
-                EXPECT_EQ(dialog.GetItemText(ClsSchriftHoeheDlg::kMinimum, 20), minimum);
+                EXPECT_EQ(dialog.GetItemText(idc::Schrifthoehe::kMinimum, 20), minimum);
                 dialog.ClickItem(platform::IDCANCEL);
             }
         });
@@ -79,9 +79,9 @@ TEST(WholeNumber, AcceptsOnlyASignedNumberBetweenBlanks) {
 TEST_F(ClsSchriftHoeheDlgTest, SetupShowsTheCurrentHeightAndTheBounds) {
     CellFontHeight = 11;
     driver_.Expect(IDD_SCHRIFTHOEHE, [](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetItemText(ClsSchriftHoeheDlg::kCurrent, 20), "11");
-        EXPECT_EQ(dialog.GetItemText(ClsSchriftHoeheDlg::kMinimum, 20), "8");
-        EXPECT_EQ(dialog.GetItemText(ClsSchriftHoeheDlg::kMaximum, 20), "16");
+        EXPECT_EQ(dialog.GetItemText(idc::Schrifthoehe::kCurrent, 20), "11");
+        EXPECT_EQ(dialog.GetItemText(idc::Schrifthoehe::kMinimum, 20), "8");
+        EXPECT_EQ(dialog.GetItemText(idc::Schrifthoehe::kMaximum, 20), "16");
         dialog.PressEscape();
     });
     ClsSchriftHoeheDlg(nullptr, *LangModule).Execute();

@@ -44,10 +44,10 @@ protected:
     bool TypeAndConfirm(const Grid& grid) {
         bool closedByOk = false;
         driver_.Expect(IDD_TAGESANSICHT, [&](platform::Dialog& dialog) {
-            dialog.TypeItemText(ClsTagesDlg::kStartAM, grid.startAM);
-            dialog.TypeItemText(ClsTagesDlg::kStepAM, grid.stepAM);
-            dialog.TypeItemText(ClsTagesDlg::kStartPM, grid.startPM);
-            dialog.TypeItemText(ClsTagesDlg::kStepPM, grid.stepPM);
+            dialog.TypeItemText(idc::Tagesansicht::kStartAM, grid.startAM);
+            dialog.TypeItemText(idc::Tagesansicht::kStepAM, grid.stepAM);
+            dialog.TypeItemText(idc::Tagesansicht::kStartPM, grid.startPM);
+            dialog.TypeItemText(idc::Tagesansicht::kStepPM, grid.stepPM);
             dialog.ClickItem(platform::IDOK);
             closedByOk = !dialog.IsRunning() || dialog.Result() == platform::IDOK;
             if (dialog.IsRunning()) {
@@ -92,13 +92,13 @@ TEST(TimeFieldMinutes, ReadsHoursMinutesAndBareNumbers) {
 TEST_F(ClsTagesDlgTest, SetupShowsTheGridAndTheStartOfEachColumnsLastSlot) {
     StepAM = 30;
     driver_.Expect(IDD_TAGESANSICHT, [](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetItemText(ClsTagesDlg::kStartAM, 20), "8:00");
-        EXPECT_EQ(dialog.GetItemText(ClsTagesDlg::kStepAM, 20), "30");
-        EXPECT_EQ(dialog.GetItemText(ClsTagesDlg::kEndAM, 20), "19:30");
-        EXPECT_EQ(dialog.GetItemText(ClsTagesDlg::kStartPM, 20), "14:00");
-        EXPECT_EQ(dialog.GetItemText(ClsTagesDlg::kEndPM, 20), "19:45");
-        dialog.TypeItemText(ClsTagesDlg::kStepPM, "10");
-        EXPECT_EQ(dialog.GetItemText(ClsTagesDlg::kEndPM, 20), "17:50");
+        EXPECT_EQ(dialog.GetItemText(idc::Tagesansicht::kStartAM, 20), "8:00");
+        EXPECT_EQ(dialog.GetItemText(idc::Tagesansicht::kStepAM, 20), "30");
+        EXPECT_EQ(dialog.GetItemText(idc::Tagesansicht::kEndAM, 20), "19:30");
+        EXPECT_EQ(dialog.GetItemText(idc::Tagesansicht::kStartPM, 20), "14:00");
+        EXPECT_EQ(dialog.GetItemText(idc::Tagesansicht::kEndPM, 20), "19:45");
+        dialog.TypeItemText(idc::Tagesansicht::kStepPM, "10");
+        EXPECT_EQ(dialog.GetItemText(idc::Tagesansicht::kEndPM, 20), "17:50");
         dialog.ClickItem(platform::IDCANCEL);
     });
     ClsTagesDlg(nullptr, *LangModule).Execute();
@@ -107,7 +107,7 @@ TEST_F(ClsTagesDlgTest, SetupShowsTheGridAndTheStartOfEachColumnsLastSlot) {
 
 TEST_F(ClsTagesDlgTest, EveryChangeIsStoredAtOnceSoCancelKeepsIt) {
     driver_.Expect(IDD_TAGESANSICHT, [](platform::Dialog& dialog) {
-        dialog.TypeItemText(ClsTagesDlg::kStepAM, "0");
+        dialog.TypeItemText(idc::Tagesansicht::kStepAM, "0");
         dialog.ClickItem(platform::IDCANCEL);
     });
     ClsTagesDlg(nullptr, *LangModule).Execute();

@@ -24,7 +24,7 @@
 
 namespace {
 
-using Editor = ClsTerminDlg;
+namespace Editor = idc::Termine;
 
 std::string DateOf(const DatumZeit& date) {
     char text[16];

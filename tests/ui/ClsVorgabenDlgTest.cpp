@@ -39,8 +39,8 @@ protected:
     bool TypeAndConfirm(const std::string& appointments, const std::string& addresses) {
         bool closed = false;
         driver_.Expect(IDD_VORGABEN, [&](platform::Dialog& dialog) {
-            dialog.TypeItemText(ClsVorgabenDlg::kAppointmentFile, appointments);
-            dialog.TypeItemText(ClsVorgabenDlg::kAppointmentFile + 1, addresses);
+            dialog.TypeItemText(idc::Vorgaben::kAppointmentFile, appointments);
+            dialog.TypeItemText(idc::Vorgaben::kAppointmentFile + 1, addresses);
             dialog.ClickItem(platform::IDOK);
             closed = !dialog.IsRunning();
             if (!closed) {
@@ -93,8 +93,8 @@ TEST_F(ClsVorgabenDlgTest, MissingNewFileIsToldAndNothingIsWritten) {
 TEST_F(ClsVorgabenDlgTest, BrowseOffersTheKindsTypeInTheProgramDirectory) {
     files_.Expect(platform::FileDialogKind::Open, platform::FileDialogAnswer{"/daten/b.kva", 2});
     driver_.Expect(IDD_VORGABEN, [](platform::Dialog& dialog) {
-        dialog.ClickItem(ClsVorgabenDlg::kFirstBrowse + 1);
-        EXPECT_EQ(dialog.GetItemText(ClsVorgabenDlg::kAppointmentFile + 1, 255), "/daten/b.kva");
+        dialog.ClickItem(idc::Vorgaben::kFirstBrowse + 1);
+        EXPECT_EQ(dialog.GetItemText(idc::Vorgaben::kAppointmentFile + 1, 255), "/daten/b.kva");
         dialog.PressEscape();
     });
     const std::string savedProgramDir = ProgramDir;

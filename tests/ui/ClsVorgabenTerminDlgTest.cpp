@@ -42,14 +42,14 @@ protected:
 
 TEST_F(ClsVorgabenTerminDlgTest, OkTakesTheChoicesAndMarksTheOptions) {
     Run([](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetCheck(ClsVorgabenTerminDlg::kAutoFinished), 1);
-        EXPECT_EQ(dialog.GetCheck(ClsVorgabenTerminDlg::kMoveNo), 1);
-        EXPECT_EQ(dialog.GetItemText(ClsVorgabenTerminDlg::kDays + 2, 20), "30");
-        EXPECT_TRUE(dialog.IsItemEnabled(ClsVorgabenTerminDlg::kDays));
-        dialog.ClickItem(ClsVorgabenTerminDlg::kByHand);
-        dialog.ClickItem(ClsVorgabenTerminDlg::kMoveYes);
-        dialog.TypeItemText(ClsVorgabenTerminDlg::kDays + 1, "99999");
-        dialog.ClickItem(ClsVorgabenTerminDlg::kSunday);
+        EXPECT_EQ(dialog.GetCheck(idc::VorgabenTermine::kAutoFinished), 1);
+        EXPECT_EQ(dialog.GetCheck(idc::VorgabenTermine::kMoveNo), 1);
+        EXPECT_EQ(dialog.GetItemText(idc::VorgabenTermine::kDays + 2, 20), "30");
+        EXPECT_TRUE(dialog.IsItemEnabled(idc::VorgabenTermine::kDays));
+        dialog.ClickItem(idc::VorgabenTermine::kByHand);
+        dialog.ClickItem(idc::VorgabenTermine::kMoveYes);
+        dialog.TypeItemText(idc::VorgabenTermine::kDays + 1, "99999");
+        dialog.ClickItem(idc::VorgabenTermine::kSunday);
         dialog.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(Optionen.AutoFinished, 0);
@@ -66,8 +66,8 @@ TEST_F(ClsVorgabenTerminDlgTest, OkTakesTheChoicesAndMarksTheOptions) {
 
 TEST_F(ClsVorgabenTerminDlgTest, UncheckedLeadTimeMeansNoneAndReopensAsDisabledZeros) {
     Run([](platform::Dialog& dialog) {
-        dialog.ClickItem(ClsVorgabenTerminDlg::kLeadTime);
-        EXPECT_FALSE(dialog.IsItemEnabled(ClsVorgabenTerminDlg::kDays + 1));
+        dialog.ClickItem(idc::VorgabenTermine::kLeadTime);
+        EXPECT_FALSE(dialog.IsItemEnabled(idc::VorgabenTermine::kDays + 1));
         dialog.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(Optionen.DefaultAlarmtimeDay, -1);
@@ -75,12 +75,12 @@ TEST_F(ClsVorgabenTerminDlgTest, UncheckedLeadTimeMeansNoneAndReopensAsDisabledZ
     EXPECT_EQ(Optionen.DefaultAlarmtimeMinute, -1);
     Run([](platform::Dialog& dialog) {
         for (int part = 0; part < 3; ++part) {
-            EXPECT_EQ(dialog.GetItemText(ClsVorgabenTerminDlg::kDays + part, 20), "0");
-            EXPECT_FALSE(dialog.IsItemEnabled(ClsVorgabenTerminDlg::kDays + part));
+            EXPECT_EQ(dialog.GetItemText(idc::VorgabenTermine::kDays + part, 20), "0");
+            EXPECT_FALSE(dialog.IsItemEnabled(idc::VorgabenTermine::kDays + part));
         }
-        EXPECT_EQ(dialog.GetCheck(ClsVorgabenTerminDlg::kLeadTime), 0);
-        dialog.ClickItem(ClsVorgabenTerminDlg::kLeadTime);
-        EXPECT_TRUE(dialog.IsItemEnabled(ClsVorgabenTerminDlg::kDays));
+        EXPECT_EQ(dialog.GetCheck(idc::VorgabenTermine::kLeadTime), 0);
+        dialog.ClickItem(idc::VorgabenTermine::kLeadTime);
+        EXPECT_TRUE(dialog.IsItemEnabled(idc::VorgabenTermine::kDays));
         dialog.PressEscape();
     });
     EXPECT_EQ(Optionen.DefaultAlarmtimeDay, -1);
@@ -91,8 +91,8 @@ TEST_F(ClsVorgabenTerminDlgTest, CancelChangesNothingAndHelpOpensItsContext) {
     platform::MessageBoxScript helpMessage;
     platform::ClearHelpRequestsForTests();
     Run([](platform::Dialog& dialog) {
-        dialog.ClickItem(ClsVorgabenTerminDlg::kByHand);
-        dialog.ClickItem(ClsVorgabenTerminDlg::kHelp);
+        dialog.ClickItem(idc::VorgabenTermine::kByHand);
+        dialog.ClickItem(idc::VorgabenTermine::kHelp);
         dialog.ClickItem(platform::IDCANCEL);
     });
     EXPECT_EQ(Optionen.AutoFinished, 1);

@@ -63,14 +63,14 @@ protected:
 TEST_F(EntfernenDlgTest, OffersOnlyLaterRepetitionsAndDeletesThoseChosenInDateOrder) {
     AddSeries(); // store order: 1., 2., 3., 4. 8:00 stranger, 4., 5.
     const int result = Run(2, [](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetItemText(ClsEntfernenDlg::kWhen, 80), "3.03.2027  10:00 - 11:00");
-        EXPECT_EQ(dialog.GetItemText(ClsEntfernenDlg::kDescription, 80), "Sitzung");
-        EXPECT_EQ(Entries(dialog, ClsEntfernenDlg::kKeepList),
+        EXPECT_EQ(dialog.GetItemText(idc::DeleteSeries::kWhen, 80), "3.03.2027  10:00 - 11:00");
+        EXPECT_EQ(dialog.GetItemText(idc::DeleteSeries::kDescription, 80), "Sitzung");
+        EXPECT_EQ(Entries(dialog, idc::DeleteSeries::kKeepList),
                   (std::vector<std::string>{"4.03.2027  10:00 - 11:00", "5.03.2027  10:00 - 11:00"}));
-        EXPECT_TRUE(Entries(dialog, ClsEntfernenDlg::kDeleteList).empty());
-        dialog.DoubleClickItem(ClsEntfernenDlg::kKeepList, 1);
-        dialog.DoubleClickItem(ClsEntfernenDlg::kKeepList, 0);
-        EXPECT_EQ(Entries(dialog, ClsEntfernenDlg::kDeleteList),
+        EXPECT_TRUE(Entries(dialog, idc::DeleteSeries::kDeleteList).empty());
+        dialog.DoubleClickItem(idc::DeleteSeries::kKeepList, 1);
+        dialog.DoubleClickItem(idc::DeleteSeries::kKeepList, 0);
+        EXPECT_EQ(Entries(dialog, idc::DeleteSeries::kDeleteList),
                   (std::vector<std::string>{"4.03.2027  10:00 - 11:00", "5.03.2027  10:00 - 11:00"}));
         dialog.ClickItem(platform::IDOK);
     });
@@ -84,8 +84,8 @@ TEST_F(EntfernenDlgTest, WithoutSeriesOnlyTheAppointmentGoes) {
     Add(uitests::Appointment(At(2027, 3, 1, 10, 0), 11, 0, "Einzeln"));
     Add(uitests::Appointment(At(2027, 3, 2, 10, 0), 11, 0, "Auch einzeln"));
     Run(0, [](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetCount(ClsEntfernenDlg::kKeepList), 0);
-        EXPECT_EQ(dialog.GetCount(ClsEntfernenDlg::kDeleteList), 0);
+        EXPECT_EQ(dialog.GetCount(idc::DeleteSeries::kKeepList), 0);
+        EXPECT_EQ(dialog.GetCount(idc::DeleteSeries::kDeleteList), 0);
         dialog.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(Stored(), (std::vector<std::string>{"2.03.2027  10:00 - 11:00 Auch einzeln"}));
@@ -101,12 +101,12 @@ TEST_F(EntfernenDlgTest, AYearlySeriesGoesWholeAndItsEntriesCannotBeKept) {
     }
     const int beeps = platform::BeepCountForTests();
     Run(0, [](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetItemText(ClsEntfernenDlg::kWhen, 80), "14.07.2027");
-        EXPECT_EQ(Entries(dialog, ClsEntfernenDlg::kDeleteList),
+        EXPECT_EQ(dialog.GetItemText(idc::DeleteSeries::kWhen, 80), "14.07.2027");
+        EXPECT_EQ(Entries(dialog, idc::DeleteSeries::kDeleteList),
                   (std::vector<std::string>{"14.07.2028", "14.07.2029"}));
-        EXPECT_FALSE(dialog.IsItemEnabled(ClsEntfernenDlg::kAllToKeep));
-        dialog.DoubleClickItem(ClsEntfernenDlg::kDeleteList, 0);
-        EXPECT_EQ(dialog.GetCount(ClsEntfernenDlg::kDeleteList), 2);
+        EXPECT_FALSE(dialog.IsItemEnabled(idc::DeleteSeries::kAllToKeep));
+        dialog.DoubleClickItem(idc::DeleteSeries::kDeleteList, 0);
+        EXPECT_EQ(dialog.GetCount(idc::DeleteSeries::kDeleteList), 2);
         dialog.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(platform::BeepCountForTests(), beeps + 1);
@@ -123,10 +123,10 @@ TEST_F(EntfernenDlgTest, AWholeDayEntryShowsItsEndTimeUnlessItHasNone) {
     open.seriesId = 4;
     Add(open);
     Run(0, [](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetItemText(ClsEntfernenDlg::kWhen, 80), "1.03.2027 - 17:30");
-        EXPECT_EQ(Entries(dialog, ClsEntfernenDlg::kKeepList),
+        EXPECT_EQ(dialog.GetItemText(idc::DeleteSeries::kWhen, 80), "1.03.2027 - 17:30");
+        EXPECT_EQ(Entries(dialog, idc::DeleteSeries::kKeepList),
                   (std::vector<std::string>{"2.03.2027 - 17:30", "3.03.2027 - 17:30", "4.03.2027"}));
-        dialog.DoubleClickItem(ClsEntfernenDlg::kKeepList, 0);
+        dialog.DoubleClickItem(idc::DeleteSeries::kKeepList, 0);
         dialog.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(Stored(), (std::vector<std::string>{"3.03.2027 - 17:30 Messe", "4.03.2027 Messe"}));
@@ -140,10 +140,10 @@ TEST_F(EntfernenDlgTest, EqualRepetitionsDeleteOneEachAndCancelDeletesNothing) {
     Run(3, [](platform::Dialog& dialog) { dialog.PressEscape(); });
     EXPECT_EQ(TerminListe.Count(), 7);
     Run(0, [](platform::Dialog& dialog) {
-        dialog.ClickItem(ClsEntfernenDlg::kAllToDelete);
-        EXPECT_EQ(dialog.GetCount(ClsEntfernenDlg::kDeleteList), 5);
-        EXPECT_EQ(dialog.GetCount(ClsEntfernenDlg::kKeepList), 0);
-        dialog.DoubleClickItem(ClsEntfernenDlg::kDeleteList, 4); // one of the twins stays
+        dialog.ClickItem(idc::DeleteSeries::kAllToDelete);
+        EXPECT_EQ(dialog.GetCount(idc::DeleteSeries::kDeleteList), 5);
+        EXPECT_EQ(dialog.GetCount(idc::DeleteSeries::kKeepList), 0);
+        dialog.DoubleClickItem(idc::DeleteSeries::kDeleteList, 4); // one of the twins stays
         dialog.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(Stored(), (std::vector<std::string>{"4.03.2027   8:00 -  9:00 Fremd",

@@ -42,8 +42,8 @@ platform::ModalDriver::Step Answering(const std::string& typed, bool escape = fa
             prompt.PressEscape();
             return;
         }
-        prompt.TypeItemText(ClsPasswortDlg::kPasswordEdit, typed);
-        EXPECT_LE(prompt.GetItemText(ClsPasswortDlg::kPasswordEdit, 255).size(), 12u);
+        prompt.TypeItemText(idc::Password::kPasswordEdit, typed);
+        EXPECT_LE(prompt.GetItemText(idc::Password::kPasswordEdit, 255).size(), 12u);
         prompt.ClickItem(platform::IDOK);
     };
 }
@@ -241,7 +241,7 @@ TEST(FileSetUiScreenshot, OpenDialogAndPasswordPrompt) {
 
     platform::ModalDriver driver;
     driver.Expect(IDD_PASSWORD, [&promptPicture](platform::Dialog& prompt) {
-        prompt.TypeItemText(ClsPasswortDlg::kPasswordEdit, "Sesam");
+        prompt.TypeItemText(idc::Password::kPasswordEdit, "Sesam");
         prompt.Widget()->grab().save(QString::fromStdString(promptPicture), "PNG");
         prompt.ClickItem(platform::IDOK);
     });

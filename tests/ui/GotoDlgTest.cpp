@@ -28,7 +28,7 @@ protected:
     int Run(std::vector<std::string> typed) {
         driver_.Expect(IDD_GOTO, [typed](platform::Dialog& dialog) {
             for (const std::string& text : typed) {
-                dialog.TypeItemText(ClsGotoDlg::kDateEdit, text);
+                dialog.TypeItemText(idc::Goto::kDateEdit, text);
                 dialog.ClickItem(platform::IDOK);
             }
             if (dialog.IsRunning()) {
@@ -71,7 +71,7 @@ TEST_F(GotoDlgTest, CancelLeavesTheViewWhereItWas) {
 
 TEST_F(GotoDlgTest, TheCommandAsksForTheDateAndMovesTheView) {
     driver_.Expect(IDD_GOTO, [](platform::Dialog& dialog) {
-        dialog.TypeItemText(ClsGotoDlg::kDateEdit, "24.12.2030");
+        dialog.TypeItemText(idc::Goto::kDateEdit, "24.12.2030");
         dialog.ClickItem(platform::IDOK);
     });
     RunGotoDateCommand(Window());

@@ -82,7 +82,7 @@ protected:
     // The next popup shows this description and is closed with OK (or Escape).
     void ExpectPopup(const std::string& description, bool ok = true) {
         driver_.Expect(IDD_VORWARNUNG, [description, ok](platform::Dialog& popup) {
-            EXPECT_EQ(popup.GetItemText(ClsVorwarnDlg::kDescription, 80), description);
+            EXPECT_EQ(popup.GetItemText(idc::Vorwarnung::kDescription, 80), description);
             ok ? popup.ClickItem(platform::IDOK) : popup.PressEscape();
         });
     }

@@ -18,7 +18,7 @@
 namespace {
 
 using uitests::At;
-using Popup = ClsVorwarnDlg;
+namespace Popup = idc::Vorwarnung;
 
 class ReminderPopupTest : public uitests::ReminderFixture {
 protected:

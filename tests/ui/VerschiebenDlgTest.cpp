@@ -33,8 +33,8 @@ protected:
     int Move(const TerminSatz& record, const std::string& date, const std::string& time) {
         Add(record);
         driver_.Expect(IDD_MOVE, [date, time](platform::Dialog& dialog) {
-            dialog.TypeItemText(ClsVerschiebenDlg::kDateEdit, date);
-            dialog.TypeItemText(ClsVerschiebenDlg::kTimeEdit, time);
+            dialog.TypeItemText(idc::Move::kDateEdit, date);
+            dialog.TypeItemText(idc::Move::kTimeEdit, time);
             dialog.ClickItem(platform::IDOK);
             if (dialog.IsRunning()) {
                 dialog.PressEscape();
@@ -53,10 +53,10 @@ protected:
 TEST_F(VerschiebenDlgTest, OffersTheStartAndMovesEndAndReminderAlong) {
     Add(Meeting());
     driver_.Expect(IDD_MOVE, [](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetItemText(ClsVerschiebenDlg::kDateEdit, 19), "05.03.1997");
-        EXPECT_EQ(dialog.GetItemText(ClsVerschiebenDlg::kTimeEdit, 19), "10:00");
-        dialog.TypeItemText(ClsVerschiebenDlg::kDateEdit, "7.3.97");
-        dialog.TypeItemText(ClsVerschiebenDlg::kTimeEdit, "14");
+        EXPECT_EQ(dialog.GetItemText(idc::Move::kDateEdit, 19), "05.03.1997");
+        EXPECT_EQ(dialog.GetItemText(idc::Move::kTimeEdit, 19), "10:00");
+        dialog.TypeItemText(idc::Move::kDateEdit, "7.3.97");
+        dialog.TypeItemText(idc::Move::kTimeEdit, "14");
         dialog.ClickItem(platform::IDOK);
     });
     ClsVerschiebenDlg dialog(nullptr, *LangModule, 0);

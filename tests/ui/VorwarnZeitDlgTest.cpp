@@ -30,16 +30,16 @@ protected:
 
     static void TypeLead(platform::Dialog& dialog, const std::string& days, const std::string& hours,
                          const std::string& minutes) {
-        dialog.TypeItemText(ClsVorwarnZeitDlg::kNewDays, days);
-        dialog.TypeItemText(ClsVorwarnZeitDlg::kNewHours, hours);
-        dialog.TypeItemText(ClsVorwarnZeitDlg::kNewMinutes, minutes);
+        dialog.TypeItemText(idc::LeadTime::kNewDays, days);
+        dialog.TypeItemText(idc::LeadTime::kNewHours, hours);
+        dialog.TypeItemText(idc::LeadTime::kNewMinutes, minutes);
     }
 
     // The new lead time on offer, as days/hours/minutes.
     static std::string Offered(const platform::Dialog& dialog) {
-        return dialog.GetItemText(ClsVorwarnZeitDlg::kNewDays, 40) + "/" +
-               dialog.GetItemText(ClsVorwarnZeitDlg::kNewHours, 40) + "/" +
-               dialog.GetItemText(ClsVorwarnZeitDlg::kNewMinutes, 40);
+        return dialog.GetItemText(idc::LeadTime::kNewDays, 40) + "/" +
+               dialog.GetItemText(idc::LeadTime::kNewHours, 40) + "/" +
+               dialog.GetItemText(idc::LeadTime::kNewMinutes, 40);
     }
 
     testsupport::StrictMessageBoxScript boxes_;
@@ -49,10 +49,10 @@ protected:
 TEST_F(VorwarnZeitDlgTest, WithoutReminderOffersTheTimeLeftAndOkSetsIt) {
     TerminSatz appointment = uitests::Appointment(At(2026, 12, 27, 12, 30), 13, 0, "Zahnarzt");
     const int result = Run(appointment, [](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kOldDays, 40), "Keine");
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kOldHours, 40), "");
+        EXPECT_EQ(dialog.GetItemText(idc::LeadTime::kOldDays, 40), "Keine");
+        EXPECT_EQ(dialog.GetItemText(idc::LeadTime::kOldHours, 40), "");
         EXPECT_EQ(Offered(dialog), "1/2/30");
-        dialog.TypeItemText(ClsVorwarnZeitDlg::kNewDays, "0");
+        dialog.TypeItemText(idc::LeadTime::kNewDays, "0");
         dialog.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(result, 2);
@@ -74,9 +74,9 @@ TEST_F(VorwarnZeitDlgTest, APassedStartShowsTheOldLeadAndOffersNothingLeft) {
     TerminSatz appointment = uitests::Appointment(At(1997, 3, 5, 10, 0), 11, 0, "Alt");
     appointment.reminder = At(1997, 3, 4, 7, 45);
     Run(appointment, [](platform::Dialog& dialog) {
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kOldDays, 40), "1 Tage");
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kOldHours, 40), "2 Stunden");
-        EXPECT_EQ(dialog.GetItemText(ClsVorwarnZeitDlg::kOldMinutes, 40), "15 Minuten");
+        EXPECT_EQ(dialog.GetItemText(idc::LeadTime::kOldDays, 40), "1 Tage");
+        EXPECT_EQ(dialog.GetItemText(idc::LeadTime::kOldHours, 40), "2 Stunden");
+        EXPECT_EQ(dialog.GetItemText(idc::LeadTime::kOldMinutes, 40), "15 Minuten");
         EXPECT_EQ(Offered(dialog), "0/0/0");
         dialog.ClickItem(platform::IDOK);
     });
