@@ -104,6 +104,10 @@ RecordInput::RecordInput(std::span<const unsigned char> bytes)
     : bytes_(bytes), size_(static_cast<long>(bytes.size())) {}
 
 bool RecordInput::Read(void* destination, std::size_t count) {
+    // Nothing to read may come with no buffer at all (an empty header rest), which memcpy must not see.
+    if (count == 0) {
+        return true;
+    }
     if (count > static_cast<std::size_t>(Remaining())) {
         Skip(count);
         return false;

@@ -459,6 +459,12 @@ TEST_F(AppointmentFileTest, OlderVersionsAreRead) {
     }
 }
 
+// Its header ends with the first block, so nothing of it is left to read: the reader copies no bytes.
+TEST_F(AppointmentFileTest, OldFileWithoutFieldsOrRecordsReadsAsAnEmptyStore) {
+    ASSERT_TRUE(ReadBytes(AppointmentFileBuilder::Own(400).Fields({}).HeaderLength(32).Bytes()));
+    EXPECT_EQ(store.Count(), 0);
+}
+
 TEST_F(AppointmentFileTest, OldestDbaseExportHasAFixedLayout) {
     std::vector<AppointmentFileBuilder::Field> ten(10, {"X", 'C', 1});
     const std::string notes = std::string(200, 'n') + "Ende";
