@@ -11,7 +11,7 @@ PACKAGES=(
     qt6-base-dev libgl-dev qt6-translations-l10n libsdl2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-dbfread python3-dateutil
-    poppler-utils xvfb xauth fonts-liberation2 mscompress desktop-file-utils
+    poppler-utils xvfb xauth openbox xdotool x11-utils fonts-liberation2 mscompress desktop-file-utils
 )
 BUILD_DIR=${KALV_BUILD_DIR:-build}
 

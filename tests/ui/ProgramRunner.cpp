@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -23,18 +24,23 @@ std::string ScreenshotDirectory() {
     return directory;
 }
 
-int RunProgram(const std::string& program, const std::string& windowsDirectory, const std::string& picture,
-               const std::vector<std::string>& arguments, const std::string& platform,
-               const std::string& menuItem) {
-    std::vector<std::string> environment = {"QT_QPA_PLATFORM=" + platform,
-                                            "KALVENTO_WINDIR=" + windowsDirectory, "KALVENTO_GRAB=" + picture,
-                                            "KALVENTO_GRAB_DELAY_MS=1500"};
-    if (!menuItem.empty()) {
-        environment.push_back("KALVENTO_GRAB_MENU=" + menuItem);
-    }
+namespace {
+
+std::string NameOf(const std::string& variable) {
+    return variable.substr(0, variable.find('='));
+}
+
+} // namespace
+
+pid_t StartProcess(const std::vector<std::string>& words, const std::vector<std::string>& variables,
+                   int outputFd) {
+    std::vector<std::string> environment = variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string entry = *variable;
-        if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("KALVENTO_")) {
+        const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& given) {
+            return NameOf(given) == NameOf(entry);
+        });
+        if (!replaced && !entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("KALVENTO_")) {
             environment.push_back(entry);
         }
     }
@@ -43,18 +49,25 @@ int RunProgram(const std::string& program, const std::string& windowsDirectory, 
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> argvWords = words;
     std::vector<char*> argv;
-    for (std::string& word : words) {
+    for (std::string& word : argvWords) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
-        return -2;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (outputFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed != 0 ? -1 : child;
+}
+
+int WaitForProcess(pid_t child, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -62,9 +75,24 @@ int RunProgram(const std::string& program, const std::string& windowsDirectory, 
             waitpid(child, &status, 0);
             return -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
+int RunProgram(const std::string& program, const std::string& windowsDirectory, const std::string& picture,
+               const std::vector<std::string>& arguments, const std::string& platform,
+               const std::string& menuItem) {
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> variables = {"QT_QPA_PLATFORM=" + platform,
+                                          "KALVENTO_WINDIR=" + windowsDirectory, "KALVENTO_GRAB=" + picture,
+                                          "KALVENTO_GRAB_DELAY_MS=1500"};
+    if (!menuItem.empty()) {
+        variables.push_back("KALVENTO_GRAB_MENU=" + menuItem);
+    }
+    const pid_t child = StartProcess(words, variables);
+    return child < 0 ? -2 : WaitForProcess(child, std::chrono::seconds(30));
 }
 
 std::string OffscreenWithScreen(const std::string& directory, int width, int height) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +19,14 @@ std::string ScreenshotDirectory();
 int RunProgram(const std::string& program, const std::string& windowsDirectory, const std::string& picture,
                const std::vector<std::string>& arguments = {}, const std::string& platform = "offscreen",
                const std::string& menuItem = "");
+
+// Starts a program (looked up on PATH when the name has no slash) with the test's environment, in which the
+// given NAME=value variables are set and the program's own settings (KALVENTO_..., QT_QPA_PLATFORM) are
+// left out unless given; its standard output goes to outputFd unless that is -1. -1 when it cannot start.
+pid_t StartProcess(const std::vector<std::string>& words, const std::vector<std::string>& variables,
+                   int outputFd = -1);
+// The exit status once the process ends; a process that outlasts the limit is killed and gives -1.
+int WaitForProcess(pid_t child, std::chrono::milliseconds limit);
 
 // The offscreen platform with one screen of the given size, described in a file in the directory.
 std::string OffscreenWithScreen(const std::string& directory, int width, int height);
