@@ -634,7 +634,7 @@ bool ClsDateien::NeedsBackup(platform::File& file, const std::string& path, cons
 
 bool ClsDateien::BackupCopy(platform::File& file, const std::string& path, const std::string& extension) {
     platform::FileReplacement copy(BackupPath(path, extension), platform::LinkAtTarget::Replace);
-    if (!copy.IsOpen()) {
+    if (!copy.IsOpen() || !copy.NarrowPermissionsTo(file)) {
         return false;
     }
     const long position = file.Tell();

@@ -91,6 +91,8 @@ public:
     // The sharing locks are on the new file before it takes the target's name, so no other program can
     // open the target between the two and keep it.
     bool CommitHolding(File& held, FileShare share);
+    // Takes away what the original does not allow, so that a copy of a private file stays private.
+    bool NarrowPermissionsTo(const File& original);
 
 private:
     bool Replace();

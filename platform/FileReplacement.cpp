@@ -187,6 +187,18 @@ bool FileReplacement::CommitHolding(File& held, FileShare share) {
     return true;
 }
 
+bool FileReplacement::NarrowPermissionsTo(const File& original) {
+    struct stat source {};
+    struct stat copy {};
+    if (!output_.IsOpen() || fstat(original.Descriptor(), &source) != 0 ||
+        fstat(output_.Descriptor(), &copy) != 0) {
+        return false;
+    }
+    // The owner keeps reading and writing, or the next save could not replace the copy.
+    const mode_t narrowed = (copy.st_mode & source.st_mode & 07777) | S_IRUSR | S_IWUSR;
+    return !WriteCallFails() && fchmod(output_.Descriptor(), narrowed) == 0;
+}
+
 bool FileReplacement::Replace() {
     if (committed_ || !output_.IsOpen() || !output_.Flush()) {
         return false;

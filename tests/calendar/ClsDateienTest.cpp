@@ -302,6 +302,23 @@ TEST_F(FileSet, BackupsOfBothKindsLiveSideBySide) {
     EXPECT_EQ(testsupport::ReadWholeFile(dir_.File("TERMINE.BKA")), oldAddresses);
 }
 
+TEST_F(FileSet, ABackupIsNoMoreOpenThanItsDataFile) {
+    Optionen.AutoBackup = 1;
+    FillAppointments(2);
+    const std::string appointments = dir_.File("TERMINE.KVT");
+    const std::string backup = dir_.File("TERMINE.BAK");
+    ASSERT_TRUE(SaveAppointmentsTo(appointments));
+    testsupport::WriteWholeFile(backup, "old backup");
+    std::filesystem::permissions(backup, std::filesystem::perms::all);
+    std::filesystem::permissions(appointments,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    TerminListe.InsertSorted(Termin(2025, 1, 1, 9, 0, "Neu"));
+    files_.kind = FK_APPOINTMENTS;
+    ASSERT_TRUE(files_.Save(false));
+    EXPECT_EQ(std::filesystem::status(backup).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST(FileSetBackupPath, CutsOnlyTheFileNamesExtension) {
     struct Case {
         const char* path;
