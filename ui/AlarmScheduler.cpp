@@ -104,10 +104,9 @@ void AlarmScheduler::CarryForward() {
             (DateToMinutes(Today) - DateToMinutes(Datum{copy.start.year, copy.start.day, copy.start.month})) /
             MINUTES_PER_DAY;
         copy.start = MinutesToDateTime(DateTimeToMinutes(copy.start) + days * MINUTES_PER_DAY);
+        // Under the same identity, so that an editor or popup holding the appointment still finds it.
         TerminListe.PushCursor();
-        TerminListe.SetCursor(position);
-        TerminListe.DeleteCurrent();
-        TerminListe.InsertSorted(copy);
+        TerminListe.Replace(record.Identity(), copy);
         TerminListe.PopCursor();
         TerminListe.SetModified();
         moved = true;

@@ -7,6 +7,7 @@
 #include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
+#include "ui/AppointmentLookup.h"
 #include "ui/ClsAnmerkDlg.h"
 #include "ui/ClsEntfernenDlg.h"
 #include "ui/ClsMainWindow.h"
@@ -20,35 +21,43 @@ namespace {
 
 enum class Outcome { Unchanged, ChangedReminder };
 
-Outcome ToggleDone(ClsMainWindow& view, TerminSatz& record) {
-    switch (ClsListe::CompletionState(record)) {
+// The question runs a loop of its own, so the appointment is looked up again for the change.
+Outcome ToggleDone(ClsMainWindow& view, RecordId appointment) {
+    TerminSatz* record = TerminListe.Find(appointment);
+    switch (ClsListe::CompletionState(*record)) {
     case CS_OPEN:
-        record.flags |= TF_DONE;
-        std::memcpy(record.doneByCode, CurrentUser.userCode, kUserCodeSize);
+        record->flags |= TF_DONE;
+        std::memcpy(record->doneByCode, CurrentUser.userCode, kUserCodeSize);
         return Outcome::ChangedReminder;
     case CS_OVER:
         if (platform::ShowMessageBox(view.Handle(), LoadLangText(IDS_UNDO_DONE_OVER), kProductCaption,
                                      platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION) !=
-            platform::IDOK) {
+                platform::IDOK ||
+            (record = FindAppointmentOrReport(appointment)) == nullptr) {
             return Outcome::Unchanged;
         }
-        record.flags = static_cast<std::uint16_t>((record.flags | TF_MANUAL_DONE) & ~TF_DONE);
+        record->flags = static_cast<std::uint16_t>((record->flags | TF_MANUAL_DONE) & ~TF_DONE);
         return Outcome::ChangedReminder;
     default:
-        record.flags = static_cast<std::uint16_t>(record.flags & ~TF_DONE);
+        record->flags = static_cast<std::uint16_t>(record->flags & ~TF_DONE);
         return Outcome::ChangedReminder;
     }
 }
 
-Outcome EditNotes(ClsMainWindow& view, TerminSatz& record) {
-    const bool hadNotes = !record.notes.empty();
-    ClsAnmerkDlg dialog(&view, *LangModule, record);
+bool CarriesNotes(RecordId appointment) {
+    const TerminSatz* record = TerminListe.Find(appointment);
+    return record != nullptr && !record->notes.empty();
+}
+
+Outcome EditNotes(ClsMainWindow& view, RecordId appointment) {
+    const bool hadNotes = CarriesNotes(appointment);
+    ClsAnmerkDlg dialog(&view, *LangModule, appointment);
     const bool changed = dialog.Execute() == 1;
     if (changed) {
         TerminListe.SetModified();
     }
     // The notes mark of the line comes or goes.
-    if (hadNotes != !record.notes.empty()) {
+    if (hadNotes != CarriesNotes(appointment)) {
         view.RepaintView(true);
     }
     return Outcome::Unchanged;
@@ -60,21 +69,20 @@ Outcome AfterDialog(int result) {
 }
 
 // The address book that links an address is not built yet; until then the link stays as it is.
-Outcome ChooseLinkedAddress(ClsMainWindow&, TerminSatz&) {
+Outcome ChooseLinkedAddress(ClsMainWindow&, RecordId) {
     return Outcome::Unchanged;
 }
 
-Outcome RunOwnSteps(ClsMainWindow& view, unsigned command, RecordPos appointment) {
-    TerminSatz& record = TerminListe.At(appointment);
+Outcome RunOwnSteps(ClsMainWindow& view, unsigned command, RecordId appointment) {
     switch (command) {
     case CM_APPT_DONE:
-        return ToggleDone(view, record);
+        return ToggleDone(view, appointment);
     case CM_APPT_NOTES:
-        return EditNotes(view, record);
+        return EditNotes(view, appointment);
     case CM_APPT_LINKED_ADDRESS:
-        return ChooseLinkedAddress(view, record);
+        return ChooseLinkedAddress(view, appointment);
     case CM_APPT_LEAD_TIME: {
-        ClsVorwarnZeitDlg dialog(&view, *LangModule, record);
+        ClsVorwarnZeitDlg dialog(&view, *LangModule, appointment);
         return AfterDialog(dialog.Execute());
     }
     case CM_APPT_DELETE: {
@@ -127,12 +135,15 @@ platform::LResult ClsMainWindow::EvAddressDeleteCheck(platform::WParam addressId
     return 1;
 }
 
-void RunAppointmentCommand(ClsMainWindow& view, unsigned command, RecordPos appointment) {
-    if (appointment < 0 || appointment >= TerminListe.End() || LangModule == nullptr) {
+void RunAppointmentCommand(ClsMainWindow& view, unsigned command, RecordId appointment) {
+    if (appointment == kNoRecordId || LangModule == nullptr) {
         platform::MessageBeep(0);
         return;
     }
-    TerminListe.SetCursor(appointment);
+    if (!TerminListe.SetCursorTo(appointment)) {
+        ReportAppointmentGone();
+        return;
+    }
     const Outcome outcome = RunOwnSteps(view, command, appointment);
     if (outcome == Outcome::Unchanged) {
         return;

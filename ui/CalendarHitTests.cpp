@@ -94,9 +94,9 @@ int ClsMainWindow::YearDayAtPoint(Point point) {
     return -1;
 }
 
-RecordPos ClsMainWindow::EntryAtPoint(Point point, Rect& rect, bool editable) const {
+RecordId ClsMainWindow::EntryAtPoint(Point point, Rect& rect, bool editable) const {
     bool editableFound = false;
-    RecordPos found = kNoRecord;
+    RecordId found = kNoRecordId;
     for (const CellRow& row : CellTable) {
         for (int index = 0; index < kCellsPerRow; ++index) {
             const CalendarCell& cell = row[static_cast<std::size_t>(index)];
@@ -108,7 +108,7 @@ RecordPos ClsMainWindow::EntryAtPoint(Point point, Rect& rect, bool editable) co
             found = cell.record;
             break;
         }
-        if (editableFound || found != kNoRecord) {
+        if (editableFound || found != kNoRecordId) {
             break;
         }
     }

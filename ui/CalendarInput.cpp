@@ -6,6 +6,7 @@
 #include "language/ResourceIds.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
+#include "ui/AppointmentLookup.h"
 #include "ui/ClsMainWindow.h"
 #include "ui/ClsTerminDlg.h"
 #include "ui/InPlaceText.h"
@@ -38,40 +39,6 @@ std::string FormatTime(int hour, int minute) {
     char text[16];
     std::snprintf(text, sizeof text, "%2d:%02d", hour, minute);
     return text;
-}
-
-// The same appointment: what a press saw against what the store holds now.
-bool SameAppointment(const TerminSatz& a, const TerminSatz& b) {
-    return a.start == b.start && a.end == b.end && a.seriesId == b.seriesId && a.flags == b.flags &&
-           std::strcmp(a.shortDescription, b.shortDescription) == 0;
-}
-
-// Where an appointment stands now; positions move when the store changes. kNoRecord once it is gone.
-RecordPos FindAppointment(RecordPos expected, const TerminSatz& seen) {
-    if (expected >= 0 && expected < TerminListe.End() && SameAppointment(TerminListe.At(expected), seen)) {
-        return expected;
-    }
-    for (RecordPos position = 0; position < TerminListe.End(); ++position) {
-        if (SameAppointment(TerminListe.At(position), seen)) {
-            return position;
-        }
-    }
-    return kNoRecord;
-}
-
-// Inserts the record, then removes the old one, so that a failed insertion loses nothing.
-bool ReplaceAppointment(RecordPos old, const TerminSatz& seen, const TerminSatz& record) {
-    if (!TerminListe.InsertSorted(record)) {
-        return false;
-    }
-    if (old != kNoRecord) {
-        TerminListe.SetCursor(FindAppointment(old + 1, seen));
-        if (TerminListe.Cursor() != TerminListe.End()) {
-            TerminListe.DeleteCurrent();
-        }
-    }
-    TerminListe.SetModified();
-    return true;
 }
 
 int LeadMinutes() {
@@ -198,14 +165,15 @@ void ClsMainWindow::EvLButtonDown(unsigned, Point point) {
         return;
     }
     PressedAppointment = EntryAtPoint(point, EditRect, true);
-    if (PressedAppointment >= TerminListe.End()) {
-        PressedAppointment = kNoRecord;
+    // An appointment painted but gone since then is no appointment any more.
+    const TerminSatz* pressed = TerminListe.Find(PressedAppointment);
+    if (pressed == nullptr) {
+        PressedAppointment = kNoRecordId;
     }
     SetCapture();
     if (EditRect.right != 0) {
         MoveSelectionFrameToDay(day);
-        if (PressedAppointment != kNoRecord &&
-            (TerminListe.At(PressedAppointment).flags & TF_GENERATED) != 0) {
+        if (pressed != nullptr && (pressed->flags & TF_GENERATED) != 0) {
             ReleaseCapture();
             platform::ShowMessageBox(Handle(), LoadLangText(IDS_SERIES_NOT_EDITABLE),
                                      LoadLangText(IDS_ATTENTION), platform::MB_ICONEXCLAMATION);
@@ -214,8 +182,7 @@ void ClsMainWindow::EvLButtonDown(unsigned, Point point) {
         editDate_ = pressedDay;
         OpenInPlaceEditor(point);
     }
-    if (PressedAppointment != kNoRecord) {
-        pressedRecord_ = TerminListe.At(PressedAppointment);
+    if (PressedAppointment != kNoRecordId) {
         PressPoint = point;
         Dragging = true;
         LoadDragCursor(IDC_DRAG_MOVE);
@@ -225,8 +192,8 @@ void ClsMainWindow::EvLButtonDown(unsigned, Point point) {
 }
 
 std::string ClsMainWindow::InPlaceStartText(Point point) const {
-    if (PressedAppointment != kNoRecord) {
-        const TerminSatz& record = TerminListe.At(PressedAppointment);
+    if (const TerminSatz* pressed = TerminListe.Find(PressedAppointment); pressed != nullptr) {
+        const TerminSatz& record = *pressed;
         std::string text;
         if ((record.flags & TF_NO_TIME) == 0) {
             text += FormatTime(record.start.hour, record.start.minute) + " ";
@@ -247,9 +214,6 @@ std::string ClsMainWindow::InPlaceStartText(Point point) const {
 void ClsMainWindow::OpenInPlaceEditor(Point point) {
     const std::string text = InPlaceStartText(point);
     EditedAppointment = PressedAppointment;
-    if (EditedAppointment != kNoRecord) {
-        editedRecord_ = TerminListe.At(EditedAppointment);
-    }
     const int top = EditRect.top - (kEditorHeight - CellFontHeight) / 2;
     Editor = std::make_unique<ClsEditTerm>(this, text,
                                            Rect{EditRect.left, top, EditRect.right, top + kEditorHeight});
@@ -277,22 +241,22 @@ void ClsMainWindow::EndInPlaceEdit(int key, bool repaint) {
 void ClsMainWindow::CloseInPlaceEditor() {
     const bool editorHadTheKeys = Editor->HasFocus();
     Editor.reset();
-    EditedAppointment = kNoRecord;
+    EditedAppointment = kNoRecordId;
     if (editorHadTheKeys) {
         SetFocus();
     }
 }
 
-// False when the text is refused; an appointment that has gone from the store meanwhile is left alone.
+// False when the text is refused. The text goes to the appointment it was typed on, wherever the store has
+// moved it meanwhile; one that has gone is reported and the text dropped.
 bool ClsMainWindow::StoreInPlaceText(const std::string& text) {
-    RecordPos edited = kNoRecord;
     TerminSatz record{};
-    if (EditedAppointment != kNoRecord) {
-        edited = FindAppointment(EditedAppointment, editedRecord_);
-        if (edited == kNoRecord) {
+    if (EditedAppointment != kNoRecordId) {
+        const TerminSatz* edited = FindAppointmentOrReport(EditedAppointment);
+        if (edited == nullptr) {
             return true;
         }
-        record = TerminListe.At(edited);
+        record = *edited;
     } else {
         record.flags =
             static_cast<std::uint16_t>((Optionen.DefaultLayer << TF_CATEGORY_SHIFT) & TF_CATEGORY_MASK);
@@ -307,16 +271,25 @@ bool ClsMainWindow::StoreInPlaceText(const std::string& text) {
         record.reminder = MoveBy(record.start, -LeadMinutes());
     }
     if (text.empty()) {
-        if (edited != kNoRecord) {
-            TerminListe.SetCursor(edited);
+        if (TerminListe.SetCursorTo(EditedAppointment)) {
             TerminListe.DeleteCurrent();
         }
         return true;
     }
-    if (!TerminListe.CheckOverlap(record, record.Identity())) {
-        ReplaceAppointment(edited, editedRecord_, record);
+    if (!TerminListe.CheckOverlap(record, EditedAppointment)) {
+        StoreAppointment(EditedAppointment, record);
     }
     return true;
+}
+
+// Inserts a new appointment (kNoRecordId) or replaces the one of that identity; the overlap question before
+// ran a loop, so one that has gone by now is reported.
+void ClsMainWindow::StoreAppointment(RecordId replaced, const TerminSatz& record) {
+    if (replaced == kNoRecordId
+            ? TerminListe.InsertSorted(record)
+            : FindAppointmentOrReport(replaced) != nullptr && TerminListe.Replace(replaced, record)) {
+        TerminListe.SetModified();
+    }
 }
 
 void ClsMainWindow::EvLButtonUp(unsigned keys, Point point) {
@@ -339,34 +312,20 @@ void ClsMainWindow::EvLButtonUp(unsigned keys, Point point) {
     SelectDayAt(point);
 }
 
-void ClsMainWindow::DropAppointment(unsigned keys, Point point) {
-    std::optional<DatumZeit> target = EntryTimeAtPoint(point);
-    RecordPos pressed =
-        PressedAppointment != kNoRecord ? FindAppointment(PressedAppointment, pressedRecord_) : kNoRecord;
-    if (!target || pressed == kNoRecord) {
-        platform::MessageBeep(0);
-        return;
-    }
-    TerminSatz copy = TerminListe.At(pressed);
-    if (CompareDateTime(*target, copy.start) == 0) {
-        return;
+// The pressed appointment moved to the target; nothing when the drop changes nothing.
+std::optional<TerminSatz> ClsMainWindow::DroppedCopy(const TerminSatz& pressed, DatumZeit target) const {
+    TerminSatz copy = pressed;
+    if (CompareDateTime(target, copy.start) == 0) {
+        return std::nullopt;
     }
     if (DisplayMode != VIEW_DAY) {
-        if (SameDay(*target, copy.start)) {
-            return;
+        if (SameDay(target, copy.start)) {
+            return std::nullopt;
         }
-        target->hour = copy.start.hour;
-        target->minute = copy.start.minute;
+        target.hour = copy.start.hour;
+        target.minute = copy.start.minute;
     }
-    if (Editor) {
-        EndInPlaceEdit(13, false);
-        pressed = FindAppointment(pressed, pressedRecord_);
-        if (pressed == kNoRecord) {
-            platform::MessageBeep(0);
-            return;
-        }
-    }
-    const MinuteCount delta = DateTimeToMinutes(*target) - DateTimeToMinutes(copy.start);
+    const MinuteCount delta = DateTimeToMinutes(target) - DateTimeToMinutes(copy.start);
     if (copy.IsSeriesHead()) {
         MoveSeriesEndTime(copy.end, delta);
     } else if ((copy.flags & TF_NO_END) == 0) {
@@ -375,17 +334,41 @@ void ClsMainWindow::DropAppointment(unsigned keys, Point point) {
     if (copy.reminder.year > 0) {
         copy.reminder = MoveBy(copy.reminder, delta);
     }
-    copy.start = *target;
+    copy.start = target;
     if (DisplayMode == VIEW_DAY) {
-        const bool midnight = target->hour == 0 && target->minute == 0;
+        const bool midnight = target.hour == 0 && target.minute == 0;
         copy.flags =
             static_cast<std::uint16_t>(midnight ? copy.flags | TF_NO_TIME : copy.flags & ~TF_NO_TIME);
     }
+    return copy;
+}
+
+void ClsMainWindow::DropAppointment(unsigned keys, Point point) {
+    const std::optional<DatumZeit> target = EntryTimeAtPoint(point);
+    const TerminSatz* pressed = TerminListe.Find(PressedAppointment);
+    if (!target || pressed == nullptr) {
+        platform::MessageBeep(0);
+        return;
+    }
+    std::optional<TerminSatz> copy = DroppedCopy(*pressed, *target);
+    if (!copy) {
+        return;
+    }
+    if (Editor) {
+        // The text typed in place goes into the appointment first, so the move carries it.
+        EndInPlaceEdit(13, false);
+        pressed = TerminListe.Find(PressedAppointment);
+        copy = pressed != nullptr ? DroppedCopy(*pressed, *target) : std::nullopt;
+        if (!copy) {
+            platform::MessageBeep(0);
+            return;
+        }
+    }
     const bool copying = keys == platform::MK_CONTROL;
     if (copying) {
-        copy.seriesId = TerminListe.NewSeriesId();
+        copy->seriesId = TerminListe.NewSeriesId();
     }
-    ReplaceAppointment(copying ? kNoRecord : pressed, pressedRecord_, copy);
+    StoreAppointment(copying ? kNoRecordId : PressedAppointment, *copy);
     RepaintView(false);
 }
 
@@ -429,8 +412,8 @@ void ClsMainWindow::EvRButtonDown(unsigned, Point point) {
     }
     MoveSelectionFrameToDay(day);
     Rect line{};
-    PressedAppointment = DisplayMode == VIEW_YEAR ? kNoRecord : EntryAtPoint(point, line, false);
-    if (PressedAppointment != kNoRecord) {
+    PressedAppointment = DisplayMode == VIEW_YEAR ? kNoRecordId : EntryAtPoint(point, line, false);
+    if (PressedAppointment != kNoRecordId) {
         // The hit test clears the right side of a line that is not to be edited; the inversion needs it.
         line.right = line.left + ColumnWidth - 2;
         const auto invert = [&line](platform::DeviceContext& dc) { dc.InvertRect(line); };
@@ -505,6 +488,6 @@ bool ClsMainWindow::RunDayEditor(const Datum& day) {
     return editor.Execute() != 0;
 }
 
-void ClsMainWindow::TrackAppointmentMenu(Point, RecordPos) {}
+void ClsMainWindow::TrackAppointmentMenu(Point, RecordId) {}
 
 void ClsMainWindow::OpenDayPopup(const Datum&) {}

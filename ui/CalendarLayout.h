@@ -14,7 +14,7 @@ struct CalendarCell {
     std::int16_t width = 0;
     std::int16_t height = 0;
     DatumZeit date{}; // year 0: stands for no time
-    RecordPos record = kNoRecord;
+    RecordId record = kNoRecordId;
 };
 
 constexpr int kDayRows = 42;

@@ -271,7 +271,7 @@ void ClsMainWindow::PaintWeekView(DeviceContext& dc, const Rect& client, PaintFo
         const int y = s < 6 ? y0 - 1 + row * j : y0 - 1 + 3 * j - b;
         const int h = s < 5 ? j : j - b;
         CurrentDayRow = s;
-        SetCell(s, kWholeDayCell, {Short(x), Short(y), Short(k), Short(h), AtMidnight(date), kNoRecord});
+        SetCell(s, kWholeDayCell, {Short(x), Short(y), Short(k), Short(h), AtMidnight(date), kNoRecordId});
         const int innerBottom = s < 5 ? y + j : s == 5 ? y + j - b : y0 - 1 + 3 * j;
         const Rect inner = Optionen.Look3D ? Rect{x, y + 1, x + k - 1, innerBottom}
                                            : Rect{x + 1, y + 2, x + k - 1, innerBottom};
@@ -345,7 +345,7 @@ void ClsMainWindow::PaintMonthView(DeviceContext& dc, const Rect& client, PaintF
                 ? Datum{Short(nextYear), static_cast<std::uint8_t>(s - o - days + 1),
                         static_cast<std::uint8_t>(nextMonth)}
                 : Datum{Short(year), static_cast<std::uint8_t>(s - o + 1), static_cast<std::uint8_t>(month)};
-        SetCell(s, kWholeDayCell, {Short(x), Short(y), Short(k), Short(j), AtMidnight(date), kNoRecord});
+        SetCell(s, kWholeDayCell, {Short(x), Short(y), Short(k), Short(j), AtMidnight(date), kNoRecordId});
         CurrentDayRow = s;
         const Rect inner =
             Optionen.Look3D ? Rect{x, y + 1, x + k - 1, y + j} : Rect{x + 1, y + 2, x + k - 1, y + j};

@@ -5,6 +5,7 @@
 #include "platform/Cursor.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "ui/AppointmentLookup.h"
 #include "ui/StartupGlobals.h"
 
 #include <cstdio>
@@ -62,7 +63,7 @@ std::string RepetitionEntry(const TerminSatz& record) {
 }
 
 ClsEntfernenDlg::ClsEntfernenDlg(platform::Window* parent, const platform::Module& module)
-    : Dialog(parent, module, IDD_DELETE_SERIES) {
+    : Dialog(parent, module, IDD_DELETE_SERIES), appointment_(TerminListe.Current().Identity()) {
     OnNotify(kDeleteList, platform::LBN_DBLCLK, [this] { EvDeleteListDblClk(); });
     OnNotify(kKeepList, platform::LBN_DBLCLK, [this] { MoveEntry(kKeepList, kDeleteList); });
     OnCommand(kAllToKeep, [this] {
@@ -78,7 +79,8 @@ ClsEntfernenDlg::ClsEntfernenDlg(platform::Window* parent, const platform::Modul
 
 void ClsEntfernenDlg::SetupWindow() {
     Dialog::SetupWindow();
-    const TerminSatz& appointment = TerminListe.Current();
+    const TerminSatz* found = TerminListe.Find(appointment_);
+    const TerminSatz appointment = found != nullptr ? *found : TerminSatz{};
     SetItemText(kWhen, DateAndTimes(appointment, false));
     SetItemText(kDescription, appointment.shortDescription);
     yearlySeries_ = (appointment.flags & TF_YEARLY) != 0;
@@ -86,21 +88,23 @@ void ClsEntfernenDlg::SetupWindow() {
     EnableItem(kAllToKeep, !yearlySeries_);
 }
 
+// Each entry carries the identity of its record, which OK deletes.
 void ClsEntfernenDlg::FillRepetitions(int list) {
-    const std::int16_t id = TerminListe.Current().seriesId;
-    if (id == 0) {
+    const RecordPos position = TerminListe.PositionOf(appointment_);
+    const std::int16_t id = TerminListe.At(position).seriesId;
+    if (position == kNoRecord || id == 0) {
         return;
     }
-    TerminListe.PushCursor();
     ClearList(list);
     SetItemRedraw(list, false);
-    for (RecordPos at = TerminListe.Cursor() + 1; at < TerminListe.End(); ++at) {
-        if (TerminListe.At(at).seriesId == id) {
-            AddString(list, RepetitionEntry(TerminListe.At(at)));
+    for (RecordPos at = position + 1; at < TerminListe.End(); ++at) {
+        const TerminSatz& repetition = TerminListe.At(at);
+        if (repetition.seriesId == id) {
+            SetItemData(list, AddString(list, RepetitionEntry(repetition)),
+                        static_cast<std::intptr_t>(repetition.Identity()));
         }
     }
     SetItemRedraw(list, true);
-    TerminListe.PopCursor();
 }
 
 void ClsEntfernenDlg::MoveEntry(int from, int to) {
@@ -109,13 +113,14 @@ void ClsEntfernenDlg::MoveEntry(int from, int to) {
         return;
     }
     const std::string entry = GetString(from, selected);
+    const std::intptr_t identity = GetItemData(from, selected);
     DeleteString(from, selected);
     const auto date = EntryDate(entry);
     int before = 0;
     while (before < GetCount(to) && EntryDate(GetString(to, before)) <= date) {
         ++before;
     }
-    InsertString(to, before < GetCount(to) ? before : -1, entry);
+    SetItemData(to, InsertString(to, before < GetCount(to) ? before : -1, entry), identity);
 }
 
 void ClsEntfernenDlg::EvDeleteListDblClk() {
@@ -126,22 +131,19 @@ void ClsEntfernenDlg::EvDeleteListDblClk() {
     MoveEntry(kDeleteList, kKeepList);
 }
 
-// Each entry deletes the first record of the series after the appointment that it describes, so entries
-// of equal dates delete in any order and one without a record does not stop the others.
+// Deletes the appointment and exactly the records of the delete list; those gone meanwhile are gone already.
 void ClsEntfernenDlg::CmOk() {
+    if (!TerminListe.SetCursorTo(appointment_)) {
+        ReportAppointmentGone();
+        EndDialog(2);
+        return;
+    }
     TerminListe.PushCursor();
-    const RecordPos start = TerminListe.Cursor();
-    const std::int16_t id = TerminListe.Current().seriesId;
     platform::SetCursor(platform::WaitCursor());
     TerminListe.DeleteCurrent();
-    for (int index = 0; id != 0 && index < GetCount(kDeleteList); ++index) {
-        const std::string entry = GetString(kDeleteList, index);
-        for (RecordPos at = start; at < TerminListe.End(); ++at) {
-            if (TerminListe.At(at).seriesId == id && RepetitionEntry(TerminListe.At(at)) == entry) {
-                TerminListe.SetCursor(at);
-                TerminListe.DeleteCurrent();
-                break;
-            }
+    for (int index = 0; index < GetCount(kDeleteList); ++index) {
+        if (TerminListe.SetCursorTo(static_cast<RecordId>(GetItemData(kDeleteList, index)))) {
+            TerminListe.DeleteCurrent();
         }
     }
     platform::SetCursor(platform::ArrowCursor());

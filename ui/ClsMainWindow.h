@@ -57,7 +57,7 @@ public:
     int DayAtPoint(platform::Point point);
     // The appointment of the line under the point; rect gets the line, its right side 0 when no editable
     // line was hit.
-    RecordPos EntryAtPoint(platform::Point point, platform::Rect& rect, bool editable) const;
+    RecordId EntryAtPoint(platform::Point point, platform::Rect& rect, bool editable) const;
     std::optional<DatumZeit> EntryTimeAtPoint(platform::Point point) const;
     // The selection frame on the window itself, moved to the day with the number DayAtPoint gave.
     void MoveSelectionFrameToDay(int day);
@@ -94,9 +94,9 @@ public:
     int CurrentDayRow = 0;
     int CurrentCell = 0;
 
-    // Mouse and in-place editing.
-    RecordPos PressedAppointment = kNoRecord;
-    RecordPos EditedAppointment = kNoRecord;
+    // Mouse and in-place editing, by identity: ticks and popups may change the store in between.
+    RecordId PressedAppointment = kNoRecordId;
+    RecordId EditedAppointment = kNoRecordId;
     std::unique_ptr<ClsEditTerm> Editor;
     platform::Rect EditRect{};
     platform::Point PressPoint{};
@@ -138,8 +138,8 @@ private:
     struct DayGridPass;
     void DrawDayGridColumn(DayGridPass& pass, int column);
     void PlaceAppointments(DayGridPass& pass, int column);
-    void PlaceInSlot(DayGridPass& pass, int column, int& j, const TerminSatz& record, RecordPos position);
-    void DrawWholeDayEntry(DayGridPass& pass, const TerminSatz& record, RecordPos position);
+    void PlaceInSlot(DayGridPass& pass, int column, int& j, const TerminSatz& record);
+    void DrawWholeDayEntry(DayGridPass& pass, const TerminSatz& record);
     void DrawSlots(DayGridPass& pass, int column);
     void DrawDurationLine(DayGridPass& pass, int column, int s, int ym, int offset);
 
@@ -157,6 +157,8 @@ private:
     void OpenInPlaceEditor(platform::Point point);
     std::string InPlaceStartText(platform::Point point) const;
     bool StoreInPlaceText(const std::string& text);
+    void StoreAppointment(RecordId replaced, const TerminSatz& record);
+    std::optional<TerminSatz> DroppedCopy(const TerminSatz& pressed, DatumZeit target) const;
     void CloseInPlaceEditor();
     void DropAppointment(unsigned keys, platform::Point point);
     void SelectDayAt(platform::Point point);
@@ -166,11 +168,9 @@ private:
     // What a press or a key opens that this window does not hold yet: the appointment editor for one day,
     // the appointment menu and the day popup. For now they open nothing.
     bool RunDayEditor(const Datum& day);
-    void TrackAppointmentMenu(platform::Point screenPoint, RecordPos appointment);
+    void TrackAppointmentMenu(platform::Point screenPoint, RecordId appointment);
     void OpenDayPopup(const Datum& day);
 
-    TerminSatz pressedRecord_{};
-    TerminSatz editedRecord_{};
     Datum editDate_{};
 
     std::string title_;

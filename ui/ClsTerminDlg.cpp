@@ -15,6 +15,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
+#include "ui/AppointmentLookup.h"
 #include "ui/AutostartApproval.h"
 #include "ui/ClsAdressenDlg.h"
 #include "ui/ClsEntfernenDlg.h"
@@ -310,7 +311,7 @@ bool ClsTerminDlg::FillList(const DatumZeit& day) {
                                      platform::MB_ICONEXCLAMATION);
             break;
         }
-        SetItemData(kList, index, found);
+        SetItemData(kList, index, static_cast<std::intptr_t>(buffer.Identity()));
         listed = true;
         buffer.start = day;
     }
@@ -321,13 +322,20 @@ bool ClsTerminDlg::FillList(const DatumZeit& day) {
     return listed;
 }
 
-RecordPos ClsTerminDlg::SelectedRecord() const {
+RecordId ClsTerminDlg::SelectedRecord() const {
     const int index = GetSelIndex(kList);
-    if (index < 0) {
-        return kNoRecord;
+    return index < 0 ? kNoRecordId : static_cast<RecordId>(GetItemData(kList, index));
+}
+
+bool ClsTerminDlg::SetCursorToSelected(RecordId selected) {
+    if (TerminListe.SetCursorTo(selected)) {
+        return true;
     }
-    const RecordPos position = GetItemData(kList, index);
-    return position >= 0 && position < TerminListe.End() ? position : kNoRecord;
+    // Gone meanwhile: the list is brought up to date, nothing else happens.
+    ReportAppointmentGone();
+    FillList(listDay_);
+    UpdateControls(false);
+    return false;
 }
 
 void ClsTerminDlg::UpdateControls(bool checkDate) {
@@ -378,8 +386,8 @@ void ClsTerminDlg::EnableAddAndChange(bool hasDescription) {
         } else {
             change = formChanged_ && hasDescription;
         }
-        const RecordPos loaded = TerminListe.Cursor();
-        if (loaded < TerminListe.End() && (TerminListe.At(loaded).flags & TF_GENERATED) != 0) {
+        const TerminSatz* loaded = TerminListe.Find(loadedId_);
+        if (loaded != nullptr && (loaded->flags & TF_GENERATED) != 0) {
             add = change = false;
         }
     } else {
@@ -465,6 +473,7 @@ void ClsTerminDlg::SelectAddress(std::uint16_t addressId) {
 
 void ClsTerminDlg::ClearForm() {
     recordLoaded_ = dateOrTimeTyped_ = false;
+    loadedId_ = kNoRecordId;
     loadedCommand_.clear();
     filling_ = true;
     if (GetItemText(kDate, kFieldChars).empty()) {
@@ -511,13 +520,13 @@ void ClsTerminDlg::CmCancel() {
 }
 
 void ClsTerminDlg::EvListSelChange() {
-    const RecordPos position = SelectedRecord();
-    if (position == kNoRecord || !CanClose()) {
+    const RecordId selected = SelectedRecord();
+    if (selected == kNoRecordId || !CanClose() || !SetCursorToSelected(selected)) {
         return;
     }
-    TerminListe.SetCursor(position);
+    loadedId_ = selected;
     recordLoaded_ = true;
-    LoadRecord(TerminListe.At(position));
+    LoadRecord(TerminListe.Current());
     formChanged_ = dateOrTimeTyped_ = false;
     UpdateControls(false);
 }
@@ -540,21 +549,16 @@ void ClsTerminDlg::EvTimeKillFocus(int id) {
     UpdateControls(false);
 }
 
+// Acts on the loaded record by its identity, so that a reminder popup or the carry-forward that changed the
+// store meanwhile never makes it act on another. The loaded record takes no part in the overlap check.
 void ClsTerminDlg::CmChange() {
-    const RecordPos position = TerminListe.Cursor();
-    if (!recordLoaded_ || position < 0 || position >= TerminListe.End()) {
+    if (!recordLoaded_ || FindAppointmentOrReport(loadedId_) == nullptr || !ReadForm(loadedId_)) {
         return;
     }
-    TerminSatz& loaded = TerminListe.At(position);
-    const std::uint16_t flags = loaded.flags;
-    loaded.flags |= TF_NO_TIME;
-    if (!ReadForm()) {
-        TerminListe.At(position).flags = flags;
+    // The questions of the form check ran loops of their own.
+    if (FindAppointmentOrReport(loadedId_) == nullptr || !TerminListe.Replace(loadedId_, working_)) {
         return;
     }
-    TerminListe.SetCursor(position);
-    TerminListe.DeleteCurrent();
-    TerminListe.InsertSorted(working_);
     listDay_ = working_.start;
     FillList(listDay_);
     ShowDate(listDay_);
@@ -564,12 +568,11 @@ void ClsTerminDlg::CmChange() {
 }
 
 void ClsTerminDlg::CmRemove() {
-    const RecordPos position = SelectedRecord();
-    if (position == kNoRecord) {
+    const RecordId selected = SelectedRecord();
+    if (selected == kNoRecordId || !SetCursorToSelected(selected)) {
         return;
     }
-    TerminListe.SetCursor(position);
-    const TerminSatz kept = TerminListe.At(position);
+    const TerminSatz kept = TerminListe.Current();
     // Only the dialog's OK deletes; after its Cancel the form keeps what the user typed.
     if (RunSeriesDeletion() == 1) {
         storeChanged_ = true;
@@ -599,7 +602,7 @@ int ClsTerminDlg::RunSeriesDeletion() {
 
 // ---- reading the form ----
 
-bool ClsTerminDlg::ReadForm() {
+bool ClsTerminDlg::ReadForm(RecordId changed) {
     const Datum date = ParseDate(GetItemText(kDate, kFieldChars), CurrentUser.dateSeparator, false);
     if (date.year < 0) {
         return false;
@@ -620,7 +623,7 @@ bool ClsTerminDlg::ReadForm() {
     if ((working_.flags & TF_NO_TIME) != 0) {
         return true;
     }
-    return !TerminListe.CheckOverlap(working_);
+    return !TerminListe.CheckOverlap(working_, changed);
 }
 
 bool ClsTerminDlg::ReadTimes() {
@@ -769,6 +772,7 @@ void ClsTerminDlg::AddAppointment() {
     if (!InsertSeries(head, repetitions, step)) {
         return;
     }
+    loadedId_ = TerminListe.Current().Identity();
     listDay_ = head.start;
     FillList(listDay_);
     ShowDate(listDay_);

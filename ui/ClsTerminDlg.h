@@ -26,8 +26,9 @@ public:
     bool CanClose() override;
     void CmCancel() override;
 
-    // Reads and checks the form into the working record; false (after a message) when it is refused.
-    bool ReadForm();
+    // Reads and checks the form into the working record; false (after a message) when it is refused. The
+    // record being changed, when there is one, takes no part in the overlap check.
+    bool ReadForm(RecordId changed = kNoRecordId);
     void AddAppointment();
 
 private:
@@ -54,7 +55,10 @@ private:
     void EvDateKillFocus();
     void EvTimeKillFocus(int id);
     void SelectAddress(std::uint16_t addressId);
-    RecordPos SelectedRecord() const;
+    // The appointment of the selected list entry; kNoRecordId for none.
+    RecordId SelectedRecord() const;
+    // Puts the store's cursor on it; when it has gone, says so, refills the list and gives false.
+    bool SetCursorToSelected(RecordId selected);
 
     bool ReadTimes();
     bool ReadNotes();
@@ -71,7 +75,8 @@ private:
 
     const platform::Module& language_;
     TerminSatz working_;
-    std::string loadedCommand_; // the autostart command of the record loaded into the form
+    RecordId loadedId_ = kNoRecordId; // the record the form was loaded from
+    std::string loadedCommand_;       // the autostart command of the record loaded into the form
     DatumZeit listDay_{};
     Datum preselectedFor_{-1, 0, 0}; // the date whose ordinal and weekday combos 142 and 143 show
     bool formChanged_ = false;

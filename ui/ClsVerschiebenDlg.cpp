@@ -5,6 +5,7 @@
 #include "calendar/LangText.h"
 #include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
+#include "ui/AppointmentLookup.h"
 #include "ui/PaddedDateText.h"
 
 #include <cstdio>
@@ -79,14 +80,15 @@ std::optional<TypedTime> ParseTypedTime(std::string_view text) {
 }
 
 ClsVerschiebenDlg::ClsVerschiebenDlg(platform::Window* parent, const platform::Module& module,
-                                     RecordPos position)
-    : Dialog(parent, module, IDD_MOVE), position_(position) {}
+                                     RecordId appointment)
+    : Dialog(parent, module, IDD_MOVE), appointment_(appointment) {}
 
 void ClsVerschiebenDlg::SetupWindow() {
     Dialog::SetupWindow();
-    const TerminSatz& record = TerminListe.At(position_);
-    SetItemText(kDateEdit, PaddedDateText(record.start));
-    SetItemText(kTimeEdit, TimeText(record));
+    if (const TerminSatz* record = TerminListe.Find(appointment_); record != nullptr) {
+        SetItemText(kDateEdit, PaddedDateText(record->start));
+        SetItemText(kTimeEdit, TimeText(*record));
+    }
 }
 
 void ClsVerschiebenDlg::CmOk() {
@@ -103,7 +105,12 @@ void ClsVerschiebenDlg::CmOk() {
         ShowErrorText(IDS_WRONG_TIME);
         return;
     }
-    const TerminSatz old = TerminListe.At(position_);
+    const TerminSatz* found = FindAppointmentOrReport(appointment_);
+    if (found == nullptr) {
+        EndDialog(2);
+        return;
+    }
+    const TerminSatz old = *found;
     TerminSatz moved = old;
     moved.start = DatumZeit{date.year, date.month, date.day, static_cast<std::uint8_t>(time->hour),
                             static_cast<std::uint8_t>(time->minute)};
@@ -117,11 +124,7 @@ void ClsVerschiebenDlg::CmOk() {
             moved.reminderTemplate = moved.reminder;
         }
     }
-    TerminListe.SetCursor(position_);
-    TerminListe.DeleteCurrent();
-    if (!TerminListe.InsertSorted(moved)) {
-        // The store has just given up the old record's room; without room for the copy the old one stays.
-        TerminListe.InsertSorted(old);
-    }
+    // Without room for the moved copy the old record stays.
+    TerminListe.Replace(appointment_, moved);
     EndDialog(1);
 }

@@ -12,14 +12,15 @@
 // reported and the dialog stays open.
 class ClsVerschiebenDlg : public platform::Dialog {
 public:
-    // position: the appointment's place in TerminListe.
-    ClsVerschiebenDlg(platform::Window* parent, const platform::Module& module, RecordPos position);
+    // appointment: the identity of an appointment of TerminListe. One that has gone by OK is reported and
+    // the dialog ends with 2.
+    ClsVerschiebenDlg(platform::Window* parent, const platform::Module& module, RecordId appointment);
 
     void SetupWindow() override;
     void CmOk() override;
 
 private:
-    RecordPos position_;
+    RecordId appointment_;
 };
 
 struct TypedTime {

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramStart.h"
 #include "platform/WindowStacking.h"
+#include "ui/AppointmentLookup.h"
 #include "ui/AutostartApproval.h"
 #include "ui/Options.h"
 
@@ -36,13 +37,6 @@ char DateSeparator() {
 unsigned PriorityText(int priority) {
     constexpr unsigned texts[] = {1232, 1231, 1233, 1234};
     return texts[priority & 3];
-}
-
-// Whether two records are the same appointment in the same state.
-bool SameAppointment(const TerminSatz& a, const TerminSatz& b) {
-    return a.start == b.start && a.end == b.end && a.reminder == b.reminder && a.flags == b.flags &&
-           a.seriesId == b.seriesId && a.linkedAddress == b.linkedAddress && a.notes == b.notes &&
-           std::string_view(a.shortDescription) == std::string_view(b.shortDescription);
 }
 
 // The non-empty runs between any of the delimiters, as strtok finds them.
@@ -117,41 +111,26 @@ ClsVorwarnDlg::~ClsVorwarnDlg() {
     Optionen.AlarmPriority = -1;
 }
 
-RecordPos ClsVorwarnDlg::FindDueAppointment() const {
+RecordId ClsVorwarnDlg::FindDueAppointment() const {
     for (RecordPos position = 0; position < TerminListe.End(); ++position) {
         const TerminSatz& record = TerminListe.At(position);
         if (record.reminder.year > 0 && (record.flags & TF_DONE) == 0 && record.reminder == nextAlarm_) {
-            return position;
+            return record.Identity();
         }
     }
-    return kNoRecord;
-}
-
-RecordPos ClsVorwarnDlg::CurrentPosition() const {
-    if (current_ != kNoRecord && current_ < TerminListe.End() &&
-        SameAppointment(TerminListe.At(current_), shown_)) {
-        return current_;
-    }
-    for (RecordPos position = 0; position < TerminListe.End(); ++position) {
-        if (SameAppointment(TerminListe.At(position), shown_)) {
-            return position;
-        }
-    }
-    return kNoRecord;
+    return kNoRecordId;
 }
 
 void ClsVorwarnDlg::SetupWindow() {
     Dialog::SetupWindow();
     SetItemFont(kDescription, bigFont_);
     current_ = FindDueAppointment();
-    if (current_ != kNoRecord) {
-        TerminSatz& record = TerminListe.At(current_);
-        if ((record.flags & TF_AUTOSTART) != 0 && RunAutostart(record)) {
+    if (TerminSatz* record = TerminListe.Find(current_); record != nullptr) {
+        if ((record->flags & TF_AUTOSTART) != 0 && RunAutostart(*record)) {
             EndDialog(platform::IDCANCEL);
         }
-        shown_ = record;
-        priority_ = static_cast<std::int16_t>(record.Priority());
-        FillControls(record);
+        priority_ = static_cast<std::int16_t>(record->Priority());
+        FillControls(*record);
     } else {
         EnableItem(kLeadDays, false);
         EnableItem(kLeadHours, false);
@@ -159,7 +138,7 @@ void ClsVorwarnDlg::SetupWindow() {
     }
     nextAlarm_.year = kNoAlarmYear;
     // No appointment, no sound.
-    Optionen.AlarmPriority = current_ != kNoRecord ? priority_ : std::int16_t{-1};
+    Optionen.AlarmPriority = current_ != kNoRecordId ? priority_ : std::int16_t{-1};
     platform::KeepAboveOtherWindows(*this);
 }
 
@@ -291,12 +270,13 @@ bool ClsVorwarnDlg::ReadReminder(TerminSatz& copy) {
 }
 
 void ClsVorwarnDlg::CmOk() {
-    const RecordPos position = CurrentPosition();
-    if (position == kNoRecord) {
+    // With no appointment found OK only closes; one that has gone while the popup was open is reported.
+    const TerminSatz* shown = current_ != kNoRecordId ? FindAppointmentOrReport(current_) : nullptr;
+    if (shown == nullptr) {
         EndDialog(platform::IDCANCEL);
         return;
     }
-    TerminSatz copy = TerminListe.At(position);
+    TerminSatz copy = *shown;
     const MinuteCount oldStart = DateTimeToMinutes(copy.start);
     if (!ReadDate(copy) || !ReadTime(copy) || !ReadReminder(copy)) {
         return;
@@ -308,9 +288,11 @@ void ClsVorwarnDlg::CmOk() {
     const bool done = GetCheck(kDone) == platform::BF_CHECKED;
     copy.flags = done ? copy.flags | TF_MANUAL_DONE | TF_DONE : copy.flags & ~TF_DONE;
     copy.SetNotes(GetItemText(kNotes, static_cast<int>(kMaxNotesLength)));
-    TerminListe.SetCursor(position);
-    TerminListe.DeleteCurrent();
-    TerminListe.InsertSorted(copy);
+    // The messages above ran loops of their own, so the appointment is looked up again.
+    if (FindAppointmentOrReport(current_) == nullptr || !TerminListe.Replace(current_, copy)) {
+        EndDialog(platform::IDCANCEL);
+        return;
+    }
     changedStore_ = true;
     doneOrMoved_ = done || newStart != oldStart;
     EndDialog(platform::IDCANCEL);

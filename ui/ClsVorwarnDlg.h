@@ -25,9 +25,7 @@ public:
     bool DoneOrMoved() const { return doneOrMoved_; }
 
 private:
-    RecordPos FindDueAppointment() const;
-    // The shown appointment's place now; kNoRecord when it has gone while the popup was open.
-    RecordPos CurrentPosition() const;
+    RecordId FindDueAppointment() const;
     bool RunAutostart(TerminSatz& record);
     void FillControls(const TerminSatz& record);
     void FillLeadTime(const TerminSatz& record);
@@ -38,8 +36,7 @@ private:
 
     DatumZeit& nextAlarm_;
     platform::FontSpec bigFont_;
-    RecordPos current_ = kNoRecord;
-    TerminSatz shown_; // the appointment as the popup found it
+    RecordId current_ = kNoRecordId; // the appointment shown
     std::int16_t priority_ = 0;
     bool changedStore_ = false;
     bool doneOrMoved_ = false;

@@ -173,7 +173,7 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
         }
         if (screen && CurrentCell < kLineCells) {
             AddCell({static_cast<std::int16_t>(x), static_cast<std::int16_t>(ly), ColumnWidth,
-                     static_cast<std::int16_t>(fe - 1), record.start, position});
+                     static_cast<std::int16_t>(fe - 1), record.start, record.Identity()});
         }
         ly += fe - 1;
         ++lines;
@@ -183,7 +183,7 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
     dc.SetBkMode(previousMode);
     if (screen && CurrentCell < kLineCells) {
         AddCell({static_cast<std::int16_t>(x), static_cast<std::int16_t>(ly), ColumnWidth,
-                 static_cast<std::int16_t>(y + h - ly), DatumZeit{}, kNoRecord});
+                 static_cast<std::int16_t>(y + h - ly), DatumZeit{}, kNoRecordId});
     }
 }
 

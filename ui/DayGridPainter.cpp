@@ -30,8 +30,8 @@ constexpr Color kWhite = platform::Rgb(255, 255, 255);
 // A slot of a column: its start and, when occupied, a copy of the appointment placed in it.
 struct Slot {
     TerminSatz content;
-    RecordPos record = kNoRecord;
-    bool Occupied() const { return record != kNoRecord; }
+    RecordId record = kNoRecordId;
+    bool Occupied() const { return record != kNoRecordId; }
 };
 using Column = std::array<Slot, kSlots>;
 
@@ -239,7 +239,7 @@ void ClsMainWindow::DrawDayGrid(DeviceContext& dc, int x, int y, int w, int h, i
                                         static_cast<std::int16_t>(w),
                                         static_cast<std::int16_t>(y + h - g.gb),
                                         DatumZeit{},
-                                        kNoRecord};
+                                        kNoRecordId};
         SetCell(2, 23, wholeDayArea);
         CalendarCell wholeDay = wholeDayArea;
         wholeDay.date = DatumZeit{date.year, date.month, date.day, 0, 0};
@@ -295,17 +295,16 @@ void ClsMainWindow::PlaceAppointments(DayGridPass& pass, int column) {
             return;
         }
         if ((record.flags & TF_NO_TIME) != 0) {
-            DrawWholeDayEntry(pass, record, position);
+            DrawWholeDayEntry(pass, record);
         } else {
-            PlaceInSlot(pass, column, j, record, position);
+            PlaceInSlot(pass, column, j, record);
         }
         record = TerminSatz{};
         record.start = pass.date;
     }
 }
 
-void ClsMainWindow::PlaceInSlot(DayGridPass& pass, int column, int& j, const TerminSatz& record,
-                                RecordPos position) {
+void ClsMainWindow::PlaceInSlot(DayGridPass& pass, int column, int& j, const TerminSatz& record) {
     auto at = [&pass](int index) -> Slot& { return pass.slots[static_cast<std::size_t>(index)]; };
     while (j < kLastSlot && CompareDateTime(at(j).content.start, record.start) < 0) {
         ++j;
@@ -329,13 +328,13 @@ void ClsMainWindow::PlaceInSlot(DayGridPass& pass, int column, int& j, const Ter
         }
     }
     at(j).content = record;
-    at(j).record = position;
+    at(j).record = record.Identity();
     if (j < kLastSlot) {
         ++j;
     }
 }
 
-void ClsMainWindow::DrawWholeDayEntry(DayGridPass& pass, const TerminSatz& record, RecordPos position) {
+void ClsMainWindow::DrawWholeDayEntry(DayGridPass& pass, const TerminSatz& record) {
     const GridGeometry& g = pass.g;
     DeviceContext& dc = pass.dc;
     if (g.x + g.w < pass.listX || pass.listY + g.r > g.y + g.h) {
@@ -356,7 +355,7 @@ void ClsMainWindow::DrawWholeDayEntry(DayGridPass& pass, const TerminSatz& recor
     if (g.screen && CurrentCell < kLineCells - 1) {
         AddCell({static_cast<std::int16_t>(pass.listX - 4), static_cast<std::int16_t>(pass.listY),
                  static_cast<std::int16_t>(g.hw), static_cast<std::int16_t>(g.r - g.uy), record.start,
-                 position});
+                 record.Identity()});
     }
     dc.SetTextColor(previous);
     pass.font.Select(pass.normalFont);

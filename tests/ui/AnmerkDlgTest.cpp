@@ -1,8 +1,10 @@
 #include "ui/ClsAnmerkDlg.h"
 
+#include "calendar/LangText.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDriver.h"
 #include "tests/ui/CalendarFixture.h"
+#include "language/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,11 @@ protected:
         }
     }
 
-    // Shows the notes, checks what the edit offers, types the new ones and presses OK or Escape.
+    // Puts the record into the store, shows its notes, checks what the edit offers, types the new ones and
+    // presses OK or Escape; the record then holds what the store holds.
     int Edit(TerminSatz& record, const std::string& typed, bool cancel = false) {
+        TerminListe.InsertSorted(record);
+        const RecordId stored = TerminListe.Current().Identity();
         driver_.Expect(IDD_NOTES, [&record, typed, cancel](platform::Dialog& dialog) {
             EXPECT_EQ(dialog.GetItemText(idc::Notes::kNotesEdit, 40000), record.notes);
             dialog.TypeItemText(idc::Notes::kNotesEdit, typed);
@@ -29,8 +34,11 @@ protected:
                 dialog.ClickItem(platform::IDOK);
             }
         });
-        ClsAnmerkDlg dialog(nullptr, *LangModule, record);
-        return dialog.Execute();
+        ClsAnmerkDlg dialog(nullptr, *LangModule, stored);
+        const int result = dialog.Execute();
+        record = *TerminListe.Find(stored);
+        TerminListe.InitEmpty();
+        return result;
     }
 
     platform::ModalDriver driver_;
@@ -59,6 +67,22 @@ TEST_F(AnmerkDlgTest, CancelKeepsTheNotes) {
     record_.SetNotes("alt");
     EXPECT_EQ(Edit(record_, "neu", true), platform::IDCANCEL);
     EXPECT_EQ(record_.notes, "alt");
+}
+
+TEST_F(AnmerkDlgTest, OkOnAnAppointmentGoneMeanwhileSaysSoAndChangesNothing) {
+    TerminListe.InsertSorted(record_);
+    const RecordId stored = TerminListe.Current().Identity();
+    testsupport::StrictMessageBoxScript boxes;
+    boxes.Expect(LoadLangText(IDS_APPOINTMENT_GONE), LoadLangText(IDS_ERROR_CAPTION));
+    driver_.Expect(IDD_NOTES, [](platform::Dialog& dialog) {
+        dialog.TypeItemText(ClsAnmerkDlg::kNotesEdit, "neu");
+        TerminListe.First();
+        TerminListe.DeleteCurrent();
+        dialog.ClickItem(platform::IDOK);
+    });
+    ClsAnmerkDlg dialog(nullptr, *LangModule, stored);
+    EXPECT_EQ(dialog.Execute(), 2);
+    EXPECT_EQ(TerminListe.Count(), 0);
 }
 
 } // namespace

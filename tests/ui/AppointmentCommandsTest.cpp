@@ -32,7 +32,7 @@ protected:
     // Puts one appointment in the store and presses it.
     TerminSatz& Press(const TerminSatz& record) {
         Add(record);
-        Window().PressedAppointment = 0;
+        Window().PressedAppointment = TerminListe.At(0).Identity();
         return TerminListe.At(0);
     }
 
@@ -91,7 +91,7 @@ TEST_F(AppointmentCommandsTest, NotesChangeTheAppointmentAndEveryCommandBeepsWit
     Run(CM_APPT_NOTES);
     EXPECT_EQ(record.notes, "Unterlagen");
 
-    Window().PressedAppointment = kNoRecord;
+    Window().PressedAppointment = kNoRecordId;
     const int beeps = platform::BeepCountForTests();
     for (const unsigned command : kAppointmentCommands) {
         Run(command);

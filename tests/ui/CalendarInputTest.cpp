@@ -46,8 +46,10 @@ protected:
         Window().PaintView(*context_.dc, Rect{0, 0, 800, 520});
     }
 
-    // The first painted cell of the given time that holds the record (kNoRecord: a free line).
-    std::optional<CalendarCell> CellAt(const DatumZeit& time, RecordPos record = kNoRecord) const {
+    // The first painted cell of the given time that holds the record at that position (kNoRecord: a free
+    // line).
+    std::optional<CalendarCell> CellAt(const DatumZeit& time, RecordPos position = kNoRecord) const {
+        const RecordId record = position == kNoRecord ? kNoRecordId : TerminListe.At(position).Identity();
         for (const CellRow& row : const_cast<CalendarInput*>(this)->Window().CellTable) {
             for (int i = 0; i < kLineCells; ++i) {
                 const CalendarCell& cell = row[static_cast<std::size_t>(i)];
@@ -203,12 +205,13 @@ TEST_F(CalendarInput, EntryHitTestsFindTheLineItsAppointmentAndItsTime) {
     const auto free = CellAt(At(2026, 3, 3, 11, 0));
     ASSERT_TRUE(busy && free);
     Rect rect{};
-    EXPECT_EQ(Window().EntryAtPoint({busy->x, busy->y + busy->height}, rect, true), 0);
+    EXPECT_EQ(Window().EntryAtPoint({busy->x, busy->y + busy->height}, rect, true),
+              TerminListe.At(0).Identity());
     EXPECT_EQ(rect,
               (Rect{busy->x + 1, busy->y, busy->x + Window().ColumnWidth - 1, busy->y + CellFontHeight - 1}));
-    EXPECT_EQ(Window().EntryAtPoint(Centre(*free), rect, true), kNoRecord);
+    EXPECT_EQ(Window().EntryAtPoint(Centre(*free), rect, true), kNoRecordId);
     EXPECT_NE(rect.right, 0);
-    EXPECT_EQ(Window().EntryAtPoint(Centre(*free), rect, false), kNoRecord);
+    EXPECT_EQ(Window().EntryAtPoint(Centre(*free), rect, false), kNoRecordId);
     EXPECT_EQ(rect.right, 0);
     EXPECT_EQ(Window().EntryTimeAtPoint(Centre(*free)), At(2026, 3, 3, 11, 0));
     EXPECT_EQ(Window().EntryTimeAtPoint({-5, -5}), std::nullopt);

@@ -87,7 +87,7 @@ TEST_F(CalendarPaint, EmptyDayShowsEveryTimeLabelAndTheWholeDayArea) {
     EXPECT_FALSE(Contains(texts, " 0:00"));
     for (const CellRow& row : Window().CellTable) {
         for (const CalendarCell& cell : row) {
-            EXPECT_EQ(cell.record, kNoRecord);
+            EXPECT_EQ(cell.record, kNoRecordId);
         }
     }
     const CalendarCell& area = Window().CellTable[2][23];
@@ -105,7 +105,7 @@ TEST_F(CalendarPaint, TimedAppointmentTakesTheFirstSlotNotBeforeItAndEndsInPropo
     uitests::RecordingContext context = PaintAt(800, 520);
     EXPECT_TRUE(Contains(Texts(*context.surface), "9:10"));
     // 30-minute slots from 0:00: 9:30 is slot 19.
-    EXPECT_EQ(Window().CellTable[0][19].record, 0);
+    EXPECT_EQ(Window().CellTable[0][19].record, TerminListe.At(0).Identity());
 
     const int r = CellFontHeight;
     const int p = r - 1;
@@ -157,7 +157,7 @@ TEST_F(CalendarPaint, FullMorningColumnShowsTheOverflowMarkAndTheLastAppointment
     Show(VIEW_DAY, Day(2026, 12, 28));
     uitests::RecordingContext context = PaintAt(800, 520);
     EXPECT_FALSE(context.surface->CallsOf(Op::FillPolygon).empty());
-    EXPECT_EQ(Window().CellTable[0][23].record, 24);
+    EXPECT_EQ(Window().CellTable[0][23].record, TerminListe.At(24).Identity());
 }
 
 TEST_F(CalendarPaint, WholeDayEntriesNeverOverwriteTheWholeDayCells) {
@@ -166,7 +166,7 @@ TEST_F(CalendarPaint, WholeDayEntriesNeverOverwriteTheWholeDayCells) {
     }
     Show(VIEW_DAY, Day(2026, 12, 28));
     PaintAt(800, 2000);
-    EXPECT_EQ(Window().CellTable[2][23].record, kNoRecord);
+    EXPECT_EQ(Window().CellTable[2][23].record, kNoRecordId);
     EXPECT_EQ(Window().CellTable[2][kWholeDayCell].date, At(2026, 12, 28));
 }
 
@@ -180,7 +180,7 @@ TEST_F(CalendarPaint, CrowdedDaysKeepTheirWholeDayCellsInWeekAndMonth) {
         for (int row = 0; row < (mode == VIEW_WEEK ? 7 : kDayRows); ++row) {
             const CalendarCell& wholeDay = Window().CellTable[static_cast<std::size_t>(row)][kWholeDayCell];
             EXPECT_NE(wholeDay.date.year, 0) << "mode " << mode << " row " << row;
-            EXPECT_EQ(wholeDay.record, kNoRecord);
+            EXPECT_EQ(wholeDay.record, kNoRecordId);
         }
     }
 }
@@ -318,7 +318,7 @@ TEST_F(CalendarPaint, LineCellsStayInsideTheirDay) {
             const CalendarCell& day = row[kWholeDayCell];
             for (int i = 0; i < kLineCells; ++i) {
                 const CalendarCell& line = row[static_cast<std::size_t>(i)];
-                if (line.record == kNoRecord) {
+                if (line.record == kNoRecordId) {
                     continue;
                 }
                 EXPECT_EQ(line.date.day, day.date.day) << "mode " << mode;

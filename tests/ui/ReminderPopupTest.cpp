@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowStacking.h"
 #include "tests/ui/ReminderFixture.h"
+#include "language/ResourceIds.h"
 #include "ui/AutostartApproval.h"
 
 #include <gtest/gtest.h>
@@ -241,9 +242,10 @@ TEST_F(ReminderPopupTest, RefusedInputKeepsThePopupOpenAndTheStoreAsItWas) {
     }
 }
 
-TEST_F(ReminderPopupTest, AppointmentGoneWhilePopupWasOpenIsNotTouched) {
+TEST_F(ReminderPopupTest, AppointmentGoneWhilePopupWasOpenIsReportedAndNothingIsTouched) {
     Add("Zahnarzt", At(1997, 12, 24, 16, 0), kReminder);
     Add("Bleibt", At(1997, 12, 25, 16, 0), At(0, 0, 0, 0, 0));
+    boxes_.Expect(LoadLangText(IDS_APPOINTMENT_GONE), LoadLangText(IDS_ERROR_CAPTION));
     RunPopup(kReminder, [](platform::Dialog& popup) {
         TerminListe.SetCursor(0);
         TerminListe.DeleteCurrent();

@@ -40,7 +40,7 @@ protected:
                 dialog.PressEscape();
             }
         });
-        ClsVerschiebenDlg dialog(nullptr, *LangModule, 0);
+        ClsVerschiebenDlg dialog(nullptr, *LangModule, TerminListe.At(0).Identity());
         return dialog.Execute();
     }
 
@@ -59,7 +59,7 @@ TEST_F(VerschiebenDlgTest, OffersTheStartAndMovesEndAndReminderAlong) {
         dialog.TypeItemText(idc::Move::kTimeEdit, "14");
         dialog.ClickItem(platform::IDOK);
     });
-    ClsVerschiebenDlg dialog(nullptr, *LangModule, 0);
+    ClsVerschiebenDlg dialog(nullptr, *LangModule, TerminListe.At(0).Identity());
     EXPECT_EQ(dialog.Execute(), 1);
     ASSERT_EQ(TerminListe.Count(), 1);
     EXPECT_EQ(Stored().start, At(1997, 3, 7, 14, 0));

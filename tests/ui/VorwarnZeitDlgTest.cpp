@@ -22,10 +22,16 @@ protected:
         }
     }
 
+    // Runs the dialog on the appointment put into the store; the appointment then holds what the store holds.
     int Run(TerminSatz& appointment, const std::function<void(platform::Dialog&)>& step) {
+        TerminListe.InsertSorted(appointment);
+        const RecordId stored = TerminListe.Current().Identity();
         driver_.Expect(IDD_LEAD_TIME, step);
-        ClsVorwarnZeitDlg dialog(nullptr, *LangModule, appointment);
-        return dialog.Execute();
+        ClsVorwarnZeitDlg dialog(nullptr, *LangModule, stored);
+        const int result = dialog.Execute();
+        appointment = *TerminListe.Find(stored);
+        TerminListe.InitEmpty();
+        return result;
     }
 
     static void TypeLead(platform::Dialog& dialog, const std::string& days, const std::string& hours,
