@@ -1,10 +1,10 @@
 #include "ui/ClsAnmerkDlg.h"
 
 #include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDriver.h"
 #include "tests/ui/CalendarFixture.h"
-#include "language/ResourceIds.h"
 
 #include <gtest/gtest.h>
 

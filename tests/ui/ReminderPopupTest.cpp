@@ -2,11 +2,11 @@
 #include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
 #include "calendar/TextFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/Charset.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowStacking.h"
 #include "tests/ui/ReminderFixture.h"
-#include "language/ResourceIds.h"
 #include "ui/AutostartApproval.h"
 
 #include <gtest/gtest.h>
