@@ -75,7 +75,7 @@ TEST_F(AnmerkDlgTest, OkOnAnAppointmentGoneMeanwhileSaysSoAndChangesNothing) {
     testsupport::StrictMessageBoxScript boxes;
     boxes.Expect(LoadLangText(IDS_APPOINTMENT_GONE), LoadLangText(IDS_ERROR_CAPTION));
     driver_.Expect(IDD_NOTES, [](platform::Dialog& dialog) {
-        dialog.TypeItemText(ClsAnmerkDlg::kNotesEdit, "neu");
+        dialog.TypeItemText(idc::Notes::kNotesEdit, "neu");
         TerminListe.First();
         TerminListe.DeleteCurrent();
         dialog.ClickItem(platform::IDOK);
