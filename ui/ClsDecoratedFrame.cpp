@@ -15,6 +15,7 @@
 #include "ui/ClsAdressenDlg.h"
 #include "ui/ClsAlarmDlg.h"
 #include "ui/ClsAlteEntfDlg.h"
+#include "ui/ClsFarbenDlg.h"
 #include "ui/ClsGotoDlg.h"
 #include "ui/ClsLayerDlg.h"
 #include "ui/ClsMainWindow.h"
@@ -109,6 +110,7 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
     OnCommand(CM_DAY_VIEW_OPTIONS, [this] { RunTagesDialog(this); });
     OnCommand(CM_FONT_HEIGHT, [this] { RunSchriftHoeheDialog(this); });
     OnCommand(CM_ABOUT, [this] { RunAboutBox(this); });
+    OnCommand(CM_COLORS, [this] { RunColorDialog(this); });
     OnCommand(CM_EDIT_ADDRESSES, [this] { RunAddressBook(this, ClsAdressenDlg::kNoLink); });
     OnCommand(CM_EDIT_APPOINTMENTS, [this] {
         ClsTerminDlg editor(this, *LangModule);

@@ -47,6 +47,7 @@ TEST(DialogScreenshot, EachDialogOpensFromTheMenuOfTheRealProgram) {
         {"Ansicht/Kategorien", "dialog-categories.png", 250},
         {"Datei/Passwort", "dialog-new-password.png", 300},
         {"Termine/Suchen", "dialog-search.png", 250, true},
+        {"Optionen/Farben", "dialog-colours.png", 300},
     };
     testsupport::TempDir programDirectory;
     const std::string program = CopyOfTheProgram(programDirectory);
