@@ -4,6 +4,7 @@
 #include "calendar/TextFormat.h"
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"
+#include "tests/ui/NoDataFiles.h"
 #include "tests/ui/ReminderFixture.h"
 #include "ui/ClsDecoratedFrame.h"
 #include "ui/StartupGlobals.h"
@@ -221,20 +222,9 @@ TEST_F(ReminderSchedulerTest, ANewDayCarriesForwardAgainEvenWhenMidnightsTickWas
     EXPECT_EQ(Today, (Datum{1997, 25, 12}));
 }
 
-// Files the frame asks about at start and at closing; nothing to open or save here.
-class NoDataFiles : public FrameDataFiles {
-public:
-    bool IsModified(Kind) const override { return false; }
-    bool IsEmpty(Kind) const override { return true; }
-    bool IsNamed(Kind) override { return false; }
-    bool Save(Kind) override { return true; }
-    std::string Path(Kind) const override { return {}; }
-    void OpenStartFiles(const std::vector<std::string>&) override {}
-};
-
 TEST_F(ReminderSchedulerTest, TheFramesTimerAndStoreNoticesDriveTheReminders) {
     LanguageCode = 407;
-    NoDataFiles files;
+    uitests::NoDataFiles files;
     platform::Window view;
     Add("Termin", At(1997, 12, 24, 16, 0), At(1997, 12, 24, 14, 5));
     {
