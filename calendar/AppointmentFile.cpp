@@ -13,6 +13,7 @@
 #include "calendar/ProductCaption.h"
 #include "calendar/SeriesIds.h"
 #include "calendar/TextFormat.h"
+#include "calendar/YearlySeries.h"
 #include "language/ResourceIds.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -189,8 +190,13 @@ bool RepairDate(DatumZeit& d, int firstYear, int lastYear) {
 
 // Checks a record read from a file; false when it cannot be kept.
 bool RepairRecord(TerminSatz& record, bool foreign) {
+    const std::uint8_t day = record.start.day;
     if (!RepairDate(record.start, FIRST_VALID_YEAR, LAST_VALID_YEAR)) {
         return false;
+    }
+    // A series head saved on 29 February of a common year keeps that day for its leap years.
+    if ((record.flags & TF_YEARLY) != 0 && day > record.start.day && day <= 31) {
+        record.seriesDay = day;
     }
     if (!IsValidTime(record.end)) {
         record.end.hour = record.start.hour;
@@ -210,11 +216,6 @@ bool RepairRecord(TerminSatz& record, bool foreign) {
     return true;
 }
 
-// The occurrence's day in another year: 29 February falls on 28 February in common years.
-std::uint8_t DayInYear(std::uint8_t day, int year, int month) {
-    return static_cast<std::uint8_t>(std::min<int>(day, DaysInMonth(year, month)));
-}
-
 void AssignMissingSeriesIds(std::vector<TerminSatz>& records) {
     UsedSeriesIds used;
     bool missing = false;
@@ -229,32 +230,20 @@ void AssignMissingSeriesIds(std::vector<TerminSatz>& records) {
     }
 }
 
-// Every series head gets its occurrences of the following years, one year apart.
+// Every series head gets its occurrences of the following years.
 void ExpandYearlySeries(std::vector<TerminSatz>& records) {
     const int perSeries = GeneratedPerSeries();
+    const DatumZeit cutoff = SeriesCutoff();
     std::vector<TerminSatz> generated;
     for (std::size_t i = 0; i < records.size() && perSeries > 0; ++i) {
-        const TerminSatz& head = records[i];
-        if (!head.IsSeriesHead()) {
+        if (!records[i].IsSeriesHead()) {
             continue;
         }
-        TerminSatz copy = head;
-        copy.reminder = head.reminderTemplate;
-        for (int n = 1; n <= perSeries; ++n) {
+        for (TerminSatz& occurrence : GeneratedOccurrences(records[i], perSeries, cutoff)) {
             if (records.size() + generated.size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
                 break;
             }
-            copy.end = DatumZeit{1, 0, 0, head.end.hour, head.end.minute};
-            copy.start.year = static_cast<std::int16_t>(head.start.year + n);
-            copy.start.day = DayInYear(head.start.day, copy.start.year, copy.start.month);
-            if (copy.reminder.year > 0) {
-                copy.reminder.year = static_cast<std::int16_t>(head.reminderTemplate.year + n);
-                copy.reminder.day =
-                    DayInYear(head.reminderTemplate.day, copy.reminder.year, copy.reminder.month);
-            }
-            copy.reminderTemplate = copy.reminder;
-            copy.flags = static_cast<std::uint16_t>((copy.flags | TF_GENERATED) & ~TF_DONE);
-            generated.push_back(copy);
+            generated.push_back(std::move(occurrence));
         }
     }
     // Sorting the occurrences and merging them behind the records with the same start ends in the order
@@ -283,7 +272,12 @@ std::uint8_t BlocksToWrite(const TerminSatz& record) {
 
 void PutRecord(RecordOutput& out, const TerminSatz& record, bool dbase) {
     out.PutByte(recordfile::kActiveRecord);
-    PutDateGroup(out, record.start);
+    DatumZeit start = record.start;
+    // Our own reader takes a head's day past its month's end as the series' day.
+    if (!dbase && record.IsSeriesHead()) {
+        start.day = static_cast<std::uint8_t>(SeriesDay(record));
+    }
+    PutDateGroup(out, start);
     PutDateGroup(out, record.end);
     out.PutText(TextOf(record.shortDescription, kShortDescriptionSize), kShortDescriptionSize - 1, dbase);
     out.PutText(TextOf(record.creatorCode, kUserCodeSize), kUserCodeSize - 1, dbase);
@@ -296,27 +290,6 @@ void PutRecord(RecordOutput& out, const TerminSatz& record, bool dbase) {
     PutDateGroup(out, record.reminderTemplate);
     out.PutNumber(static_cast<std::uint16_t>(record.seriesId), 5);
     out.PutNumber(record.flags, 5);
-}
-
-// A head whose whole series lies more than a year back: its years move on until it lies within the last year.
-TerminSatz MovedForward(const TerminSatz& head, const DatumZeit& cutoff) {
-    TerminSatz moved = head;
-    auto isOld = [&cutoff](const TerminSatz& r) {
-        return (r.reminderTemplate.year > 0 && CompareDateTime(r.reminderTemplate, cutoff) <= 0) ||
-               CompareDateTime(r.start, cutoff) <= 0;
-    };
-    for (int years = 1; isOld(moved) && head.start.year + years <= LAST_VALID_YEAR; ++years) {
-        moved.start.year = static_cast<std::int16_t>(head.start.year + years);
-        moved.start.day = DayInYear(head.start.day, moved.start.year, moved.start.month);
-        for (auto [to, from] : {std::pair{&moved.reminder, &head.reminder},
-                                std::pair{&moved.reminderTemplate, &head.reminderTemplate}}) {
-            if (from->year > 0) {
-                to->year = static_cast<std::int16_t>(from->year + years);
-                to->day = DayInYear(from->day, to->year, to->month);
-            }
-        }
-    }
-    return moved;
 }
 
 } // namespace
@@ -679,8 +652,7 @@ bool ClsListe::Write(platform::File& file, bool dbase) {
         return true;
     }
     const platform::LocalTime today{Today.year, Today.month, Today.day, Now.hour, Now.minute, 0};
-    const DatumZeit cutoff{static_cast<std::int16_t>(Today.year - 1), Today.month, Today.day, Now.hour,
-                           Now.minute};
+    const DatumZeit cutoff = SeriesCutoff();
     std::deque<TerminSatz> moved;
     std::vector<const TerminSatz*> written = RecordsToWrite(cutoff, moved);
 
@@ -728,10 +700,14 @@ std::vector<const TerminSatz*> ClsListe::RecordsToWrite(const DatumZeit& cutoff,
     std::vector<TerminSatz*> all;
     all.reserve(records_.Size());
     records_.ForEach(0, [&all](TerminSatz& r) { all.push_back(&r); });
-    // The next record of the same series, found for all records in one backward pass.
+    // The next yearly member of the same series, found for all records in one backward pass; other records
+    // of the id (a changed occurrence, or id 0 of an old file) never take a series over.
     std::vector<TerminSatz*> nextOfSeries(all.size(), nullptr);
     std::vector<TerminSatz*> lastSeen(65536, nullptr);
     for (std::size_t i = all.size(); i-- > 0;) {
+        if ((all[i]->flags & TF_YEARLY) == 0) {
+            continue;
+        }
         const auto id = static_cast<std::uint16_t>(all[i]->seriesId);
         nextOfSeries[i] = lastSeen[id];
         lastSeen[id] = all[i];
@@ -743,10 +719,7 @@ std::vector<const TerminSatz*> ClsListe::RecordsToWrite(const DatumZeit& cutoff,
         if ((record.flags & TF_GENERATED) != 0) {
             continue;
         }
-        const bool old =
-            record.IsSeriesHead() &&
-            ((record.reminderTemplate.year > 0 && CompareDateTime(record.reminderTemplate, cutoff) <= 0) ||
-             CompareDateTime(record.start, cutoff) <= 0);
+        const bool old = record.IsSeriesHead() && IsOldMember(record, cutoff);
         if (!old) {
             written.push_back(&record);
         } else if (nextOfSeries[i] != nullptr) {
@@ -754,7 +727,7 @@ std::vector<const TerminSatz*> ClsListe::RecordsToWrite(const DatumZeit& cutoff,
             nextOfSeries[i]->flags &= static_cast<std::uint16_t>(~TF_GENERATED);
         } else {
             // Nothing to hand the series over to: it is kept, moved into the last year.
-            moved.push_back(MovedForward(record, cutoff));
+            moved.push_back(SeriesMember(record, StepsToCurrentMember(record, cutoff)));
             written.push_back(&moved.back());
         }
     }

@@ -51,6 +51,9 @@ struct TerminSatz {
     std::int16_t linkedAddress = 0; // address id, 0 none
     std::uint8_t notesBlocks = 0;
     std::string notes;
+    // In memory only: the day of the month a yearly series falls on, where this record's month is too short
+    // for it (29 February in a common year); 0 otherwise.
+    std::uint8_t seriesDay = 0;
 
     int Category() const { return (flags & TF_CATEGORY_MASK) >> TF_CATEGORY_SHIFT; }
     int Priority() const { return (flags & TF_PRIORITY_MASK) >> TF_PRIORITY_SHIFT; }

@@ -66,11 +66,13 @@ DatumZeit EndMoment(const TerminSatz& record) {
                      record.end.minute};
 }
 
+// The series goes on from its next generated occurrence, which keeps the series' day.
 void HandOverSeriesHead(const TerminSatz& head) {
     for (RecordPos at = TerminListe.Cursor() + 1; at < TerminListe.End(); ++at) {
         TerminSatz& next = TerminListe.At(at);
-        if (next.seriesId == head.seriesId) {
-            next.flags = static_cast<std::uint16_t>((next.flags & ~TF_GENERATED) | TF_YEARLY);
+        if (next.seriesId == head.seriesId &&
+            (next.flags & (TF_YEARLY | TF_GENERATED)) == (TF_YEARLY | TF_GENERATED)) {
+            next.flags = static_cast<std::uint16_t>(next.flags & ~TF_GENERATED);
             return;
         }
     }
@@ -89,7 +91,7 @@ void DeleteAppointmentsBetween(const DatumZeit& from, const DatumZeit& to) {
             TerminListe.Next();
             continue;
         }
-        if ((record.flags & TF_YEARLY) != 0) {
+        if (record.IsSeriesHead()) {
             HandOverSeriesHead(record);
         }
         TerminListe.DeleteCurrent();

@@ -9,6 +9,7 @@
 #include "calendar/Optionen.h"
 #include "calendar/ProductCaption.h"
 #include "calendar/TextFormat.h"
+#include "calendar/YearlySeries.h"
 #include "language/ResourceIds.h"
 #include "platform/Cursor.h"
 #include "platform/File.h"
@@ -556,8 +557,28 @@ void ClsTerminDlg::CmChange() {
         return;
     }
     // The questions of the form check ran loops of their own.
-    if (FindAppointmentOrReport(loadedId_) == nullptr || !TerminListe.Replace(loadedId_, working_)) {
+    const TerminSatz* loaded = FindAppointmentOrReport(loadedId_);
+    if (loaded == nullptr) {
         return;
+    }
+    const TerminSatz before = *loaded;
+    const bool yearly = (working_.flags & TF_YEARLY) != 0;
+    if (yearly) {
+        working_.seriesId = before.IsSeriesHead() ? before.seriesId : TerminListe.NewSeriesId();
+        SetSeriesStep(working_, before.IsSeriesHead() ? SeriesStepYears(before) : 1);
+    }
+    if (!TerminListe.Replace(loadedId_, working_)) {
+        return;
+    }
+    // A changed head takes its occurrences along: they are generated anew from it, or go when it is no
+    // longer yearly.
+    if (before.IsSeriesHead()) {
+        RemoveGeneratedOccurrences(TerminListe, before.seriesId);
+    }
+    if (yearly) {
+        platform::SetCursor(platform::WaitCursor());
+        InsertOccurrences(TerminListe, working_, Optionen.EverYear);
+        platform::SetCursor(platform::ArrowCursor());
     }
     listDay_ = working_.start;
     FillList(listDay_);
@@ -788,11 +809,9 @@ bool ClsTerminDlg::InsertSeries(TerminSatz head, int repetitions, const SeriesSt
         TerminListe.InsertSorted(head);
         return true;
     }
-    const bool yearly = (head.flags & TF_YEARLY) != 0;
-    if (yearly) {
-        head.end.year = static_cast<std::int16_t>(step.years);
-        head.end.month = static_cast<std::uint8_t>(step.months);
-        head.end.day = static_cast<std::uint8_t>(step.days);
+    if ((head.flags & TF_YEARLY) != 0) {
+        InsertYearly(head, step.years);
+        return true;
     }
     platform::SetCursor(platform::WaitCursor());
     std::vector<TerminSatz> series = BuildRepetitions(head, step, repetitions);
@@ -802,18 +821,22 @@ bool ClsTerminDlg::InsertSeries(TerminSatz head, int repetitions, const SeriesSt
         return false;
     }
     for (const TerminSatz& repetition : series) {
-        if (!yearly && (repetition.flags & TF_NO_TIME) == 0 && TerminListe.CheckOverlap(repetition)) {
+        if ((repetition.flags & TF_NO_TIME) == 0 && TerminListe.CheckOverlap(repetition)) {
             return false;
         }
     }
     platform::SetCursor(platform::WaitCursor());
     TerminListe.InsertSorted(head);
-    for (TerminSatz& repetition : series) {
-        if (yearly) {
-            repetition.flags |= TF_GENERATED;
-        }
+    for (const TerminSatz& repetition : series) {
         TerminListe.InsertSorted(repetition);
     }
     platform::SetCursor(platform::ArrowCursor());
     return true;
+}
+
+void ClsTerminDlg::InsertYearly(TerminSatz head, int stepYears) {
+    SetSeriesStep(head, stepYears);
+    platform::SetCursor(platform::WaitCursor());
+    InsertWithOccurrences(TerminListe, head, Optionen.EverYear);
+    platform::SetCursor(platform::ArrowCursor());
 }

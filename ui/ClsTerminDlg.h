@@ -69,6 +69,8 @@ private:
     int RepetitionCount();
     bool ReadStep(SeriesStep& step);
     bool InsertSeries(TerminSatz head, int repetitions, const SeriesStep& step);
+    // A yearly series without end: the head with its step, and its generated occurrences.
+    void InsertYearly(TerminSatz head, int stepYears);
 
     // The series deletion dialog over the store's current record: 1 when it deleted.
     int RunSeriesDeletion();

@@ -43,34 +43,32 @@ void ApplyOffsets(const DatumZeit& base, const DateOffsets& offsets, DatumZeit& 
     target.day = static_cast<std::uint8_t>(base.day + offsets.days);
 }
 
+// The repetition's reminder keeps the head's lead, however long the months between them are.
+void KeepLead(const TerminSatz& head, TerminSatz& repetition) {
+    if (head.reminder.year > 0) {
+        const MinuteCount lead = DateTimeToMinutes(head.start) - DateTimeToMinutes(head.reminder);
+        repetition.reminder = MinutesToDateTime(DateTimeToMinutes(repetition.start) - lead);
+    }
+}
+
+// Each repetition ends on its own day, at the head's end time.
+void EndOnItsDay(TerminSatz& repetition) {
+    repetition.end.year = repetition.start.year;
+    repetition.end.month = repetition.start.month;
+    repetition.end.day = repetition.start.day;
+}
+
 std::vector<TerminSatz> StepByCalendar(const TerminSatz& head, const SeriesStep& step, int count) {
     std::vector<TerminSatz> repetitions;
     DateOffsets start;
-    DateOffsets end;
-    DateOffsets reminder;
-    const bool yearly = (head.flags & TF_YEARLY) != 0;
-    const bool hasReminder = head.reminder.year != 0;
     for (int j = 1; j <= count; ++j) {
         TerminSatz repetition = head;
         if (!Advance(head.start, step, start)) {
             return {};
         }
         ApplyOffsets(head.start, start, repetition.start);
-        if (!yearly) {
-            if (!Advance(head.end, step, end)) {
-                return {};
-            }
-            ApplyOffsets(head.end, end, repetition.end);
-        }
-        if (hasReminder) {
-            if (!Advance(head.reminder, step, reminder)) {
-                return {};
-            }
-            ApplyOffsets(head.reminder, reminder, repetition.reminder);
-            if (yearly) {
-                repetition.reminderTemplate = repetition.reminder;
-            }
-        }
+        EndOnItsDay(repetition);
+        KeepLead(head, repetition);
         repetitions.push_back(std::move(repetition));
     }
     return repetitions;
@@ -92,7 +90,6 @@ int WeekdayInMonth(int year, int month, const SeriesStep& step) {
 
 std::vector<TerminSatz> StepByWeekday(const TerminSatz& head, const SeriesStep& step, int count) {
     std::vector<TerminSatz> repetitions;
-    const MinuteCount lead = DateTimeToMinutes(head.start) - DateTimeToMinutes(head.reminder);
     long year = head.start.year;
     long month = head.start.month;
     for (int j = 1; j <= count; ++j) {
@@ -107,9 +104,8 @@ std::vector<TerminSatz> StepByWeekday(const TerminSatz& head, const SeriesStep& 
         repetition.start.month = static_cast<std::uint8_t>(month);
         repetition.start.day =
             static_cast<std::uint8_t>(WeekdayInMonth(static_cast<int>(year), static_cast<int>(month), step));
-        if (head.reminder.year > 0) {
-            repetition.reminder = MinutesToDateTime(DateTimeToMinutes(repetition.start) - lead);
-        }
+        EndOnItsDay(repetition);
+        KeepLead(head, repetition);
         repetitions.push_back(std::move(repetition));
     }
     return repetitions;

@@ -17,7 +17,8 @@ struct SeriesStep {
     int weekday = 1;
 };
 
-// The repetitions 1 .. count of head, with their dates moved by the step; each is a copy of head otherwise.
+// The repetitions 1 .. count of head, with their dates moved by the step; each ends on its own day and keeps
+// the head's reminder lead, and is a copy of head otherwise.
 // Running offsets carry a day pushed over a month end on to the following repetitions (31.01. monthly gives
 // 03.03., 03.04., ...). Empty when a repetition would fall after the last year a user can enter.
 std::vector<TerminSatz> BuildRepetitions(const TerminSatz& head, const SeriesStep& step, int count);

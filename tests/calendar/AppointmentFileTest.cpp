@@ -258,15 +258,17 @@ TEST_F(AppointmentFileTest, HeadOlderThanAYearHandsTheSeriesToItsNextOccurrence)
     InsertYearlySeries(store, head, 0);
     const std::string moved = Written();
     EXPECT_EQ(moved.substr(4, 2), std::string("\x01\0", 2));
-    EXPECT_EQ(moved.substr(961 + 1, 12), "202602281000");
+    EXPECT_EQ(moved.substr(961 + 1, 12), "202602291000") << "the series' own day, shown on 28 February";
 }
 
 TEST_F(AppointmentFileTest, ReadingGeneratesOccurrencesThatKeepTheirDay) {
+    // Today is 24.12.2026: the head of 2024 is old, so the occurrences start where a save puts the head.
     Optionen.EverYear = 3;
     const std::string file = AppointmentFileBuilder::Own()
                                  .Appointment(2024, 2, 29, 8, "Schalttag",
                                               {{"FLAGS", std::to_string(TF_YEARLY | TF_DONE)},
                                                {"ID", "4"},
+                                               {"JAHR2", "1"},
                                                {"JAHRH", "2024"},
                                                {"MONATH", "2"},
                                                {"TAGH", "29"},
@@ -274,16 +276,60 @@ TEST_F(AppointmentFileTest, ReadingGeneratesOccurrencesThatKeepTheirDay) {
                                  .Appointment(2025, 3, 1, 8, "danach")
                                  .Bytes();
     ASSERT_TRUE(ReadBytes(file));
-    ASSERT_EQ(Descriptions(store),
-              (std::vector<std::string>{"Schalttag", "Schalttag", "danach", "Schalttag", "Schalttag"}));
-    EXPECT_EQ(store.At(1).start, (DatumZeit{2025, 2, 28, 8, 0})) << "no 29 February in a common year";
-    EXPECT_EQ(store.At(1).reminder, (DatumZeit{2025, 2, 28, 7, 0}));
-    EXPECT_EQ(store.At(3).start, (DatumZeit{2026, 2, 28, 8, 0}));
-    EXPECT_EQ(store.At(4).start, (DatumZeit{2027, 2, 28, 8, 0}));
+    ASSERT_EQ(Descriptions(store), (std::vector<std::string>{"Schalttag", "danach", "Schalttag", "Schalttag",
+                                                             "Schalttag", "Schalttag"}));
+    EXPECT_EQ(store.At(2).start, (DatumZeit{2026, 2, 28, 8, 0})) << "no 29 February in a common year";
+    EXPECT_EQ(store.At(2).reminder, (DatumZeit{2026, 2, 28, 7, 0}));
+    EXPECT_EQ(store.At(4).start, (DatumZeit{2028, 2, 29, 8, 0}));
+    EXPECT_EQ(store.At(5).start, (DatumZeit{2029, 2, 28, 8, 0}));
     EXPECT_EQ(store.At(0).flags & TF_DONE, TF_DONE);
-    EXPECT_EQ(store.At(1).flags, TF_YEARLY | TF_GENERATED);
-    EXPECT_EQ(store.At(1).seriesId, 4);
-    EXPECT_NE(store.At(2).seriesId, 0) << "records without an id get a new one";
+    EXPECT_EQ(store.At(2).flags, TF_YEARLY | TF_GENERATED);
+    EXPECT_EQ(store.At(2).seriesId, 4);
+    EXPECT_NE(store.At(1).seriesId, 0) << "records without an id get a new one";
+}
+
+TEST_F(AppointmentFileTest, ReadingFollowsTheStoredStepAndTheSeriesDay) {
+    Optionen.EverYear = 3;
+    struct Case {
+        const char* name;
+        int year;
+        int day;
+        const char* step;
+        std::vector<DatumZeit> occurrences;
+    };
+    const Case cases[] = {
+        {"every two years", 2026, 10, "2", {{2028, 3, 10, 9, 0}, {2030, 3, 10, 9, 0}, {2032, 3, 10, 9, 0}}},
+        {"a date where the step belongs counts as one year",
+         2026,
+         10,
+         "2026",
+         {{2027, 3, 10, 9, 0}, {2028, 3, 10, 9, 0}, {2029, 3, 10, 9, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file =
+            AppointmentFileBuilder::Own()
+                .Appointment(c.year, 3, c.day, 9, "Serie",
+                             {{"FLAGS", std::to_string(TF_YEARLY)}, {"ID", "2"}, {"JAHR2", c.step}})
+                .Bytes();
+        ASSERT_TRUE(ReadBytes(file));
+        std::vector<DatumZeit> occurrences;
+        for (RecordPos i = 1; i < store.End(); ++i) {
+            occurrences.push_back(store.At(i).start);
+        }
+        EXPECT_EQ(occurrences, c.occurrences);
+    }
+    // A head saved on 29 February of a common year keeps the series on the 29th in leap years.
+    const std::string leap =
+        AppointmentFileBuilder::Own()
+            .Appointment(2026, 2, 29, 9, "Schalttag",
+                         {{"FLAGS", std::to_string(TF_YEARLY)}, {"ID", "2"}, {"JAHR2", "1"}})
+            .Bytes();
+    ASSERT_TRUE(ReadBytes(leap));
+    ASSERT_EQ(store.Count(), 4);
+    EXPECT_EQ(store.At(0).start, (DatumZeit{2026, 2, 28, 9, 0}));
+    EXPECT_EQ(store.At(2).start, (DatumZeit{2028, 2, 29, 9, 0}));
+    EXPECT_EQ(Written().substr(961 + 1, 12), "202602290900") << "saved as it was read";
 }
 
 TEST_F(AppointmentFileTest, LongNotesTakeWholeBlocks) {

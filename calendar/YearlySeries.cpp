@@ -1,0 +1,106 @@
+#include "calendar/YearlySeries.h"
+
+#include "calendar/ClsListe.h"
+#include "calendar/CurrentDate.h"
+#include "calendar/DateArithmetic.h"
+
+#include <algorithm>
+
+namespace {
+
+// End years above this are dates of files that kept the start date there, not steps.
+constexpr int kLargestStep = 99;
+constexpr int kLongestMonth = 31;
+
+} // namespace
+
+int SeriesStepYears(const TerminSatz& head) {
+    return head.end.year >= 1 && head.end.year <= kLargestStep ? head.end.year : 1;
+}
+
+int SeriesDay(const TerminSatz& record) {
+    return std::max<int>(record.start.day, record.seriesDay);
+}
+
+DatumZeit SeriesCutoff() {
+    return DatumZeit{static_cast<std::int16_t>(Today.year - 1), Today.month, Today.day, Now.hour, Now.minute};
+}
+
+bool IsOldMember(const TerminSatz& member, const DatumZeit& cutoff) {
+    return (member.reminderTemplate.year > 0 && CompareDateTime(member.reminderTemplate, cutoff) <= 0) ||
+           CompareDateTime(member.start, cutoff) <= 0;
+}
+
+TerminSatz SeriesMember(const TerminSatz& head, int steps) {
+    TerminSatz member = head;
+    const int day = std::min(SeriesDay(head), kLongestMonth);
+    const long year = head.start.year + static_cast<long>(steps) * SeriesStepYears(head);
+    member.start.year = static_cast<std::int16_t>(std::min<long>(year, LAST_VALID_YEAR + 1));
+    member.start.day =
+        static_cast<std::uint8_t>(std::min(day, DaysInMonth(member.start.year, member.start.month)));
+    member.seriesDay = static_cast<std::uint8_t>(member.start.day < day ? day : 0);
+    if (head.reminderTemplate.year > 0) {
+        const MinuteCount lead = DateTimeToMinutes(head.start) - DateTimeToMinutes(head.reminderTemplate);
+        member.reminder = MinutesToDateTime(DateTimeToMinutes(member.start) - lead);
+    } else {
+        member.reminder = DatumZeit{};
+    }
+    member.reminderTemplate = member.reminder;
+    return member;
+}
+
+int StepsToCurrentMember(const TerminSatz& head, const DatumZeit& cutoff) {
+    const int step = SeriesStepYears(head);
+    // Members more than a step before the cutoff's year are old by their start alone.
+    int steps = std::max(0, (cutoff.year - head.start.year) / step - 1);
+    while (head.start.year + static_cast<long>(steps + 1) * step <= LAST_VALID_YEAR &&
+           IsOldMember(SeriesMember(head, steps), cutoff)) {
+        ++steps;
+    }
+    return steps;
+}
+
+std::vector<TerminSatz> GeneratedOccurrences(const TerminSatz& head, int count, const DatumZeit& cutoff) {
+    std::vector<TerminSatz> occurrences;
+    const int current = StepsToCurrentMember(head, cutoff);
+    for (int steps = std::max(current, 1); steps <= current + count; ++steps) {
+        TerminSatz occurrence = SeriesMember(head, steps);
+        if (occurrence.start.year > LAST_VALID_YEAR) {
+            break;
+        }
+        occurrence.flags = static_cast<std::uint16_t>((occurrence.flags | TF_GENERATED) & ~TF_DONE);
+        occurrences.push_back(std::move(occurrence));
+    }
+    return occurrences;
+}
+
+void SetSeriesStep(TerminSatz& head, int years) {
+    head.end.year = static_cast<std::int16_t>(years);
+    head.end.month = 0;
+    head.end.day = 0;
+}
+
+void InsertOccurrences(ClsListe& store, const TerminSatz& head, int count) {
+    for (const TerminSatz& occurrence : GeneratedOccurrences(head, count, SeriesCutoff())) {
+        store.InsertSorted(occurrence);
+    }
+}
+
+void InsertWithOccurrences(ClsListe& store, const TerminSatz& head, int count) {
+    store.InsertSorted(head);
+    const RecordId inserted = store.Current().Identity();
+    InsertOccurrences(store, head, count);
+    store.SetCursorTo(inserted);
+}
+
+void RemoveGeneratedOccurrences(ClsListe& store, std::int16_t seriesId) {
+    for (RecordPos at = 0; at < store.End();) {
+        const TerminSatz& record = store.At(at);
+        if (record.seriesId == seriesId && (record.flags & TF_GENERATED) != 0) {
+            store.SetCursor(at);
+            store.DeleteCurrent();
+        } else {
+            ++at;
+        }
+    }
+}
