@@ -10,8 +10,8 @@
 #include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Sound.h"
-#include "ui/ClsDecoratedFrame.h"
 #include "ui/ClsVorwarnDlg.h"
+#include "ui/MainViewRepaint.h"
 #include "ui/StartupGlobals.h"
 
 #include <cstring>

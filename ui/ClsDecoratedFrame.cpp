@@ -329,12 +329,6 @@ platform::LResult ClsDecoratedFrame::EvAddressDeleteCheck(platform::WParam addre
     return platform::SendMessage(CurrentView->Handle(), UM_ADDRESS_DELETE_CHECK, addressId, 0);
 }
 
-void RepaintMainView(bool commit) {
-    if (TheView != nullptr) {
-        TheView->RepaintView(commit);
-    }
-}
-
 void ClsDecoratedFrame::ScheduleNextAlarm() {
     alarms_.ScheduleNextAlarm();
 }

@@ -81,7 +81,3 @@ private:
     std::vector<std::string> commandLineFiles_;
     AlarmScheduler alarms_{*this, NextAlarm, NextAlarmLine, Sounds};
 };
-
-// The calendar window's repaint, for code that only knows the frame; with commit a pending in-place edit
-// is taken over first.
-void RepaintMainView(bool commit);

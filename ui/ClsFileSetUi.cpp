@@ -1,9 +1,9 @@
 #include "ui/ClsFileSetUi.h"
 
 #include "platform/FileDialogs.h"
-#include "ui/ClsDecoratedFrame.h"
 #include "ui/ClsMainWindow.h"
 #include "ui/ClsPasswortDlg.h"
+#include "ui/MainViewRepaint.h"
 #include "ui/StartupGlobals.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "ui/CalendarLayout.h"
-#include "ui/ClsDecoratedFrame.h"
+#include "ui/MainViewRepaint.h"
 #include "ui/StartupGlobals.h"
 
 #include <charconv>

@@ -4,7 +4,7 @@
 #include "calendar/Optionen.h"
 #include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
-#include "ui/ClsDecoratedFrame.h"
+#include "ui/MainViewRepaint.h"
 #include "ui/Options.h"
 #include "ui/StartupGlobals.h"
 

@@ -3,7 +3,7 @@
 #include "calendar/Optionen.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
-#include "ui/ClsDecoratedFrame.h"
+#include "ui/MainViewRepaint.h"
 #include "ui/Options.h"
 #include "ui/StartupGlobals.h"
 

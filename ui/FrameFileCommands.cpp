@@ -1,4 +1,3 @@
-#include "language/ResourceIds.h"
 #include "ui/ClsDecoratedFrame.h"
 
 #include "calendar/ClsAdrListe.h"
@@ -7,8 +6,10 @@
 #include "calendar/CommandIds.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "language/ResourceIds.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "ui/MainViewRepaint.h"
 
 #include <cstdint>
 
