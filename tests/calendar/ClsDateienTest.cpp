@@ -124,14 +124,13 @@ std::vector<std::string> HiddenFilesIn(const std::string& directory) {
 
 class FileSet : public testing::Test {
 protected:
-    FileSet() : savedBackup_(Optionen.AutoBackup) {
+    FileSet() {
         files_.SetUi(&ui_);
         Optionen.AutoBackup = 0;
         ResetStores();
     }
     ~FileSet() override {
         EXPECT_TRUE(boxes_.Failures().empty()) << testing::PrintToString(boxes_.Failures());
-        Optionen.AutoBackup = savedBackup_;
         platform::SetWriteFailureAfterBytesForTests(-1);
         platform::FailWriteCallForTests(0);
         ResetStores();
@@ -173,7 +172,6 @@ protected:
     ClsDateien files_;
 
 private:
-    std::uint8_t savedBackup_;
 };
 
 TEST_F(FileSet, SavedFilesLoadBackAndStayLockedWhileOpen) {

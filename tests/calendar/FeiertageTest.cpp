@@ -16,25 +16,11 @@
 namespace {
 
 // Sets the view mode (long or short names) and the two Buß- und Bettag switches for one test.
-class HolidaySettingsGuard {
-public:
-    HolidaySettingsGuard(std::int16_t viewMode, bool showBusstag, bool busstagPublic)
-        : savedUser_(CurrentUser), savedViewMode_(ViewMode) {
-        ViewMode = viewMode;
-        CurrentUser.showBusstag = showBusstag;
-        CurrentUser.busstagPublic = busstagPublic;
-    }
-    ~HolidaySettingsGuard() {
-        CurrentUser = savedUser_;
-        ViewMode = savedViewMode_;
-    }
-    HolidaySettingsGuard(const HolidaySettingsGuard&) = delete;
-    HolidaySettingsGuard& operator=(const HolidaySettingsGuard&) = delete;
-
-private:
-    BenutzerSatz savedUser_;
-    std::int16_t savedViewMode_;
-};
+void UseHolidaySettings(std::int16_t viewMode, bool showBusstag, bool busstagPublic) {
+    ViewMode = viewMode;
+    CurrentUser.showBusstag = showBusstag;
+    CurrentUser.busstagPublic = busstagPublic;
+}
 
 struct Lookup {
     std::string name;
@@ -154,7 +140,7 @@ TEST_F(HolidayRules, RuleDataOutOfRangeMatchesNoDate) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         FeiertagTabelle[i] = MakeHoliday(cases[i].what, cases[i].rule, cases[i].data);
     }
-    HolidaySettingsGuard settings(VIEW_MONTH, false, false);
+    UseHolidaySettings(VIEW_MONTH, false, false);
     ComputeHolidays(2024, true);
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= DaysInMonth(2024, month); ++day) {
@@ -168,7 +154,7 @@ TEST_F(HolidayRules, SortsByDayAndKeepsTheOrderOfTies) {
     FeiertagTabelle[1] = MakeHoliday("Tie first", HR_FIXED, FixedRuleData(5, 1));
     FeiertagTabelle[2] = MakeHoliday("Neujahr", HR_FIXED, FixedRuleData(1, 1));
     FeiertagTabelle[3] = MakeHoliday("Tie second", HR_FIXED, FixedRuleData(5, 1));
-    HolidaySettingsGuard settings(VIEW_MONTH, false, false);
+    UseHolidaySettings(VIEW_MONTH, false, false);
     ComputeHolidays(2024, true);
     EXPECT_STREQ(FeiertagTabelle[0].shortName, "Neujahr");
     EXPECT_STREQ(FeiertagTabelle[1].shortName, "Tie first");
@@ -184,7 +170,7 @@ TEST_F(HolidayRules, NamedOnlyWithinTheirYearsAndFlags) {
     FeiertagTabelle[0].publicTo = 2000;
     FeiertagTabelle[1] = MakeHoliday("Hidden", HR_FIXED, FixedRuleData(6, 17), HF_PUBLIC);
     FeiertagTabelle[2] = MakeHoliday("Shown", HR_FIXED, FixedRuleData(12, 24), HF_SHOW);
-    HolidaySettingsGuard settings(VIEW_MONTH, false, false);
+    UseHolidaySettings(VIEW_MONTH, false, false);
     struct Case {
         int year, month, day;
         const char* name;
@@ -206,7 +192,7 @@ TEST_F(HolidayRules, DayAndWeekViewsShowTheLongName) {
     FeiertagTabelle[0] = MakeHoliday("Himmelfahrt", HR_EASTER, OffsetRuleData(39));
     std::strcpy(FeiertagTabelle[0].longName, "Christi Himmelfahrt");
     for (const std::int16_t mode : {VIEW_DAY, VIEW_WEEK, VIEW_MONTH, VIEW_YEAR}) {
-        HolidaySettingsGuard settings(mode, false, false);
+        UseHolidaySettings(mode, false, false);
         EXPECT_EQ(Look(2024, 5, 9).name, mode <= VIEW_WEEK ? "Christi Himmelfahrt" : "Himmelfahrt") << mode;
     }
 }
@@ -214,12 +200,12 @@ TEST_F(HolidayRules, DayAndWeekViewsShowTheLongName) {
 TEST_F(HolidayRules, BusstagIsTheWednesdayFrom16To22NovemberWhenSwitchedOn) {
     LanguageGuard language;
     for (const auto& [show, isPublic] : {std::pair{true, false}, {true, true}, {false, true}}) {
-        HolidaySettingsGuard settings(VIEW_DAY, show, isPublic);
+        UseHolidaySettings(VIEW_DAY, show, isPublic);
         const Lookup found = Look(1999, 11, 17);
         EXPECT_EQ(found.name, show ? "Bu\xdf- und Bettag" : "");
         EXPECT_EQ(found.isPublic, show && isPublic);
     }
-    HolidaySettingsGuard settings(VIEW_MONTH, true, true);
+    UseHolidaySettings(VIEW_MONTH, true, true);
     EXPECT_EQ(Look(1999, 11, 17).name, "Bu\xdftag");
     // Every weekday of 1 November occurs in these years.
     for (int year = 2020; year <= 2030; ++year) {
@@ -237,7 +223,7 @@ TEST_F(HolidayRules, BusstagIsTheWednesdayFrom16To22NovemberWhenSwitchedOn) {
 
 TEST_F(HolidayRules, StoredHolidayOnTheBusstagWins) {
     FeiertagTabelle[0] = MakeHoliday("Eigener", HR_FIXED, FixedRuleData(11, 17), HF_SHOW);
-    HolidaySettingsGuard settings(VIEW_MONTH, true, true);
+    UseHolidaySettings(VIEW_MONTH, true, true);
     const Lookup found = Look(1999, 11, 17);
     EXPECT_EQ(found.name, "Eigener");
     EXPECT_FALSE(found.isPublic);

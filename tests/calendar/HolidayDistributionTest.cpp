@@ -36,11 +36,6 @@ protected:
         ViewMode = VIEW_DAY;
         CurrentUser.showBusstag = 0;
     }
-    void TearDown() override {
-        ViewMode = savedViewMode_;
-        CurrentUser = savedUser_;
-    }
-
     static std::vector<Named> NamedDays(int year) {
         std::vector<Named> found;
         for (int month = 1; month <= 12; ++month) {
@@ -63,8 +58,6 @@ protected:
 
 private:
     HolidayTableGuard table_;
-    std::int16_t savedViewMode_ = ViewMode;
-    BenutzerSatz savedUser_ = CurrentUser;
 };
 
 // Written from a calendar of 2024.

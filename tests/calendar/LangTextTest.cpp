@@ -27,10 +27,8 @@ TEST(LangText, MissingTextsAreEmpty) {
         LanguageGuard language;
         EXPECT_STREQ(LoadLangText(64999), "");
     }
-    platform::Module* saved = LangInstance;
     LangInstance = nullptr;
     EXPECT_STREQ(LoadLangText(1134), "");
-    LangInstance = saved;
 }
 
 TEST(LangText, ErrorTextsShowWithTheErrorCaption) {

@@ -150,7 +150,6 @@ TEST_F(TerminListeTest, TheFrameHearsOfEveryInsertionAndDeletion) {
     store.SetCursor(store.End());
     store.DeleteCurrent(); // on the zero record: nothing to delete, nothing to tell
     EXPECT_EQ(frame.recalcs, 3);
-    CurrentUser.userCode[0] = '\0';
 }
 
 TEST_F(TerminListeTest, WithoutAFrameNothingIsSent) {

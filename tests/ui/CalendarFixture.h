@@ -72,8 +72,6 @@ protected:
     ~CalendarTest() override {
         window_.reset();
         TerminListe.Clear();
-        Optionen = OptionenSatz{};
-        BuildWeekdayNames(1);
     }
 
     ClsMainWindow& Window() { return *window_; }

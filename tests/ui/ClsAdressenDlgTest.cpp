@@ -162,7 +162,6 @@ TEST_F(AddressBookTest, ChangeKeepsTheIdAndAFormWithoutFirmOrNameIsRefused) {
 }
 
 TEST_F(AddressBookTest, DatesAndNotesSurviveAChangeInTheUsersDateOrderAndABadDateIsRefused) {
-    const BenutzerSatz savedUser = CurrentUser;
     CurrentUser.dateSeparator = '/';
     std::snprintf(CurrentUser.shortDateFormat, sizeof CurrentUser.shortDateFormat, "MM/dd/yy");
     AdressSatz dated = Address(4, "Dietz", 0b1);
@@ -180,7 +179,6 @@ TEST_F(AddressBookTest, DatesAndNotesSurviveAChangeInTheUsersDateOrderAndABadDat
         boxes_.Expect(LoadLangText(kUnsaved), LoadLangText(1112), platform::IDYES);
         d.ClickItem(ClsListEditDlg::kClose);
     });
-    CurrentUser = savedUser;
     ASSERT_NE(ById(4), nullptr);
     EXPECT_EQ(ById(4)->Datum1, (AdressDatum{1990, 12, 24}));
     EXPECT_EQ(ById(4)->Datum2, AdressDatum{});
@@ -349,7 +347,6 @@ TEST(AddressBookFromTheFrame, CommandOpensTheTemplateOfTheDialogSizeOption) {
         }
     }
     Dateien.New();
-    Optionen = OptionenSatz{};
     platform::HoldTimersForTests(false);
 }
 
@@ -422,7 +419,6 @@ TEST(AddressBookFromTheFrame, RemovingALinkedAddressAsksOnceAndClearsEveryLinkTo
         EXPECT_TRUE(TerminListe.IsModified());
     }
     Dateien.New();
-    Optionen = OptionenSatz{};
     platform::HoldTimersForTests(false);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 class ClsAlarmDlgTest : public testing::Test {
 protected:
-    ClsAlarmDlgTest() : savedChanged_(Optionen.OptionsChanged) {
+    ClsAlarmDlgTest() {
         Optionen.OptionsChanged = 0;
         for (int p = 0; p < kPriorityCount; ++p) {
             sounds_.SoundOn[p] = 1;
@@ -32,7 +32,6 @@ protected:
         for (const std::string& failure : files_.Failures()) {
             ADD_FAILURE() << failure;
         }
-        Optionen.OptionsChanged = savedChanged_;
     }
 
     void Run(const platform::ModalDriver::Step& step) {
@@ -45,7 +44,6 @@ protected:
     platform::FileDialogScript files_;
     platform::ModalDriver driver_;
     AlarmSounds sounds_;
-    const std::uint8_t savedChanged_;
 };
 
 TEST(FileTypeList, PairsNamesAndPatternsByTheLastCharacter) {

@@ -19,7 +19,6 @@ constexpr int kThirdCategory = 12;
 TEST(RenamableCheckBox, CategoryNameGoesToTheColourTableAndItsLayerSettingInFull) {
     testsupport::WindowsDirectoryGuard windows;
     uitests::LanguageLibrary language;
-    const FarbTabelleTyp savedColours = FarbTabelle;
     platform::ModalDriver driver;
     platform::Dialog categories(nullptr, *LangModule, kCategoryTemplate);
     const std::string twenty = "Zwanzig Zeichen lang";
@@ -36,7 +35,6 @@ TEST(RenamableCheckBox, CategoryNameGoesToTheColourTableAndItsLayerSettingInFull
     categories.Execute();
     EXPECT_EQ(std::string(FarbTabelle[kThirdCategory].name), twenty);
     EXPECT_EQ(ReadSetting(std::string(SETTINGS_ROOT) + "Layer", "Layer03", ""), twenty);
-    FarbTabelle = savedColours;
     for (const std::string& failure : driver.Failures()) {
         ADD_FAILURE() << failure;
     }

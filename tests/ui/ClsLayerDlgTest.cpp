@@ -18,13 +18,10 @@ namespace {
 
 class ClsLayerDlgTest : public testing::Test {
 protected:
-    ClsLayerDlgTest() : savedTable_(FarbTabelle), savedOptions_(Optionen) {}
     ~ClsLayerDlgTest() override {
         for (const std::string& failure : driver_.Failures()) {
             ADD_FAILURE() << failure;
         }
-        FarbTabelle = savedTable_;
-        Optionen = savedOptions_;
     }
 
     void Run(const platform::ModalDriver::Step& step) {
@@ -34,8 +31,6 @@ protected:
 
     uitests::LanguageLibrary language_;
     platform::ModalDriver driver_;
-    const FarbTabelleTyp savedTable_;
-    const OptionenSatz savedOptions_;
 };
 
 TEST_F(ClsLayerDlgTest, BoxesShowTheCategoryNamesAndTheMask) {

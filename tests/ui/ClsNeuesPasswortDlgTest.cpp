@@ -31,7 +31,7 @@ const std::string kDifferent =
 
 class NewPasswordTest : public testing::Test {
 protected:
-    NewPasswordTest() : savedBackup_(Optionen.AutoBackup) {
+    NewPasswordTest() {
         Optionen.AutoBackup = 0;
         Dateien.New();
         Dateien.SetUi(&ProgramFileSetUi());
@@ -45,7 +45,6 @@ protected:
         }
         Dateien.New();
         Dateien.SetUi(nullptr);
-        Optionen.AutoBackup = savedBackup_;
     }
 
     // The dialog with both entries typed and the boxes set, then OK.
@@ -77,7 +76,6 @@ protected:
     uitests::LanguageLibrary language_;
     platform::MessageBoxScript boxes_;
     platform::ModalDriver driver_;
-    const std::uint8_t savedBackup_;
 };
 
 TEST_F(NewPasswordTest, SetsThePasswordsOfTheChosenFilesAndMarksThemChanged) {

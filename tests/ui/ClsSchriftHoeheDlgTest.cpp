@@ -24,9 +24,7 @@ const std::string kOrder = platform::Utf8ToCp1252(
 
 class ClsSchriftHoeheDlgTest : public testing::Test {
 protected:
-    ClsSchriftHoeheDlgTest()
-        : savedMin_(MinStdFontHeight), savedMax_(MaxStdFontHeight), savedCell_(CellFontHeight),
-          savedChanged_(Optionen.OptionsChanged) {
+    ClsSchriftHoeheDlgTest() {
         MinStdFontHeight = 8;
         MaxStdFontHeight = 16;
         Optionen.OptionsChanged = 0;
@@ -35,10 +33,6 @@ protected:
         for (const std::string& failure : driver_.Failures()) {
             ADD_FAILURE() << failure;
         }
-        MinStdFontHeight = savedMin_;
-        MaxStdFontHeight = savedMax_;
-        CellFontHeight = savedCell_;
-        Optionen.OptionsChanged = savedChanged_;
     }
 
     // Types both bounds and presses OK; true when the dialog closed.
@@ -61,10 +55,6 @@ protected:
     uitests::LanguageLibrary language_;
     testsupport::StrictMessageBoxScript boxes_;
     platform::ModalDriver driver_;
-    const std::int16_t savedMin_;
-    const std::int16_t savedMax_;
-    const std::int16_t savedCell_;
-    const std::uint8_t savedChanged_;
 };
 
 TEST(WholeNumber, AcceptsOnlyASignedNumberBetweenBlanks) {

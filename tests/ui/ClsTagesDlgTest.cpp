@@ -24,7 +24,7 @@ struct Grid {
 
 class ClsTagesDlgTest : public testing::Test {
 protected:
-    ClsTagesDlgTest() : saved_{StartAM, StepAM, StartPM, StepPM} {
+    ClsTagesDlgTest() {
         StartAM = 480;
         StepAM = 15;
         StartPM = 840;
@@ -34,10 +34,6 @@ protected:
         for (const std::string& failure : driver_.Failures()) {
             ADD_FAILURE() << failure;
         }
-        StartAM = saved_[0];
-        StepAM = saved_[1];
-        StartPM = saved_[2];
-        StepPM = saved_[3];
     }
 
     // Types the grid, presses OK, and when it stays open closes it with Cancel; true when OK closed it.
@@ -61,7 +57,6 @@ protected:
     uitests::LanguageLibrary language_;
     testsupport::StrictMessageBoxScript boxes_;
     platform::ModalDriver driver_;
-    const std::int16_t saved_[4];
 };
 
 TEST(TimeFieldMinutes, ReadsHoursMinutesAndBareNumbers) {

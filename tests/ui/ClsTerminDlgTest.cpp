@@ -112,8 +112,6 @@ protected:
             ADD_FAILURE() << failure;
         }
         TerminListe.Clear();
-        Optionen = OptionenSatz{};
-        CurrentUser = savedUser_;
     }
 
     // Runs the editor for 10.03.1997 with the step working it; Close ends it afterwards.
@@ -159,7 +157,6 @@ protected:
     testsupport::StrictMessageBoxScript boxes_;
     platform::ModalDriver driver_;
     platform::Window window_;
-    BenutzerSatz savedUser_ = CurrentUser;
 };
 
 TEST_F(TerminDlgTest, ShowsTheDayAndKeepsTheReminderScanOffWhileOpen) {

@@ -16,7 +16,7 @@ namespace {
 
 class ClsVorgabenTerminDlgTest : public testing::Test {
 protected:
-    ClsVorgabenTerminDlgTest() : saved_(Optionen) {
+    ClsVorgabenTerminDlgTest() {
         Optionen = OptionenSatz{};
         Optionen.DefaultAlarmtimeDay = 1;
         Optionen.DefaultAlarmtimeHour = 2;
@@ -26,8 +26,6 @@ protected:
         for (const std::string& failure : driver_.Failures()) {
             ADD_FAILURE() << failure;
         }
-        Optionen = saved_;
-        BuildWeekdayNames(Optionen.FirstDayOfWeek);
     }
 
     void Run(const platform::ModalDriver::Step& step) {
@@ -37,7 +35,6 @@ protected:
 
     uitests::LanguageLibrary language_;
     platform::ModalDriver driver_;
-    const OptionenSatz saved_;
 };
 
 TEST_F(ClsVorgabenTerminDlgTest, OkTakesTheChoicesAndMarksTheOptions) {

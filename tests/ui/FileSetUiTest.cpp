@@ -50,7 +50,7 @@ platform::ModalDriver::Step Answering(const std::string& typed, bool escape = fa
 
 class FileSetUiTest : public testing::Test {
 protected:
-    FileSetUiTest() : savedBackup_(Optionen.AutoBackup) {
+    FileSetUiTest() {
         Optionen.AutoBackup = 0;
         Dateien.New();
         Dateien.SetUi(&ProgramFileSetUi());
@@ -67,7 +67,6 @@ protected:
         }
         Dateien.New();
         Dateien.SetUi(nullptr);
-        Optionen.AutoBackup = savedBackup_;
     }
 
     // A file of one appointment (or one address), saved through the file set with the password given.
@@ -101,7 +100,6 @@ protected:
     platform::MessageBoxScript boxes_;
     platform::FileDialogScript dialogs_;
     platform::ModalDriver driver_;
-    const std::uint8_t savedBackup_;
 };
 
 TEST_F(FileSetUiTest, DialogsGetTheTypesIndexDirectoryAndExtensionOfTheirKind) {

@@ -55,8 +55,6 @@ protected:
         Dateien.New();
         Dateien.SetUi(nullptr);
         platform::HoldTimersForTests(false);
-        Optionen = OptionenSatz{};
-        LanguageCode = 0;
     }
 
     void Command(unsigned id) {

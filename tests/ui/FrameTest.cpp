@@ -92,9 +92,6 @@ protected:
     ~FrameTest() override {
         platform::HoldTimersForTests(false);
         platform::RefuseTimersForTests(false);
-        Optionen = OptionenSatz{};
-        LanguageCode = 0;
-        CurrentUser = savedUser_;
     }
 
     ClsDecoratedFrame& MakeFrame() {
@@ -114,7 +111,6 @@ protected:
     testsupport::WindowsDirectoryGuard windows_;
     uitests::LanguageLibrary language_;
     std::unique_ptr<platform::MessageBoxScript> boxes_ = std::make_unique<platform::MessageBoxScript>();
-    const BenutzerSatz savedUser_ = CurrentUser;
     FakeFiles files_;
     AnsweringView view_;
     std::unique_ptr<ClsDecoratedFrame> frame_;

@@ -22,7 +22,6 @@ namespace {
 
 TEST(OptionCommands, EachMenuCommandRunsItsDialog) {
     uitests::LanguageLibrary language;
-    const OptionenSatz savedOptions = Optionen;
     platform::HoldTimersForTests(true);
     DateienFiles files;
     platform::Window view;
@@ -45,7 +44,6 @@ TEST(OptionCommands, EachMenuCommandRunsItsDialog) {
     }
     frame.reset();
     platform::HoldTimersForTests(false);
-    Optionen = savedOptions;
 }
 
 } // namespace

@@ -18,10 +18,6 @@ namespace {
 class OptionsTest : public testing::Test {
 protected:
     OptionsTest() { ResetToBuiltIn(); }
-    ~OptionsTest() override {
-        ResetToBuiltIn();
-        LanguageCode = 0;
-    }
 
     static void ResetToBuiltIn() {
         Optionen = OptionenSatz{};

@@ -51,8 +51,6 @@ protected:
         }
         TerminListe.Clear();
         platform::HoldTimersForTests(false);
-        Optionen = OptionenSatz{};
-        CurrentUser = savedUser_;
     }
 
     TerminSatz& Add(const char* description, const DatumZeit& start, const DatumZeit& reminder,
@@ -95,7 +93,6 @@ protected:
     // Reset by a test that starts real programs.
     std::optional<platform::ProgramStartRecorder> programs_{std::in_place};
     platform::SoundRecorder sounds_;
-    const BenutzerSatz savedUser_ = CurrentUser;
     platform::Window window_;
     DatumZeit nextAlarm_{};
     std::string nextAlarmLine_;

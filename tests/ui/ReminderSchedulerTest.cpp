@@ -251,7 +251,6 @@ TEST_F(ReminderSchedulerTest, TheFramesTimerAndStoreNoticesDriveTheReminders) {
         EXPECT_EQ(frame.NextAlarm, At(1997, 12, 24, 14, 5));
     }
     EXPECT_EQ(FrameHwnd, platform::kNoWindow);
-    LanguageCode = 0;
 }
 
 } // namespace

@@ -23,7 +23,7 @@ const std::string kGeneral = std::string(SETTINGS_ROOT) + "General";
 
 class StartFilesTest : public testing::Test {
 protected:
-    StartFilesTest() : savedBackup_(Optionen.AutoBackup) {
+    StartFilesTest() {
         Optionen.AutoBackup = 0;
         Dateien.New();
     }
@@ -32,7 +32,6 @@ protected:
             ADD_FAILURE() << failure;
         }
         Dateien.New();
-        Optionen.AutoBackup = savedBackup_;
     }
 
     // A file of each kind, written through the file set as Save-as does; the stores are emptied after.
@@ -70,7 +69,6 @@ protected:
     uitests::LanguageLibrary language_;
     platform::MessageBoxScript boxes_;
     DateienFiles files_;
-    const std::uint8_t savedBackup_;
 };
 
 TEST_F(StartFilesTest, DefaultFilesOfTheOptionsAreLoaded) {

@@ -47,7 +47,6 @@ std::string Ansi(const char* utf8) {
 }
 
 TEST(LanguageTag, DecidesConventionsAndVersion) {
-    const BenutzerSatz saved = CurrentUser;
     struct Case {
         const char* tag;
         int code;
@@ -67,18 +66,11 @@ TEST(LanguageTag, DecidesConventionsAndVersion) {
         EXPECT_STREQ(CurrentUser.shortDateFormat, c.format) << c.tag;
         EXPECT_EQ(IsRequiredLanguageVersion(c.tag), c.fits) << c.tag;
     }
-    CurrentUser = saved;
-    LanguageCode = 0;
 }
 
 // A program directory of its own, with or without a language library in it.
 class StartupTest : public testing::Test {
 protected:
-    ~StartupTest() override {
-        CurrentUser = savedUser_;
-        LanguageCode = 0;
-    }
-
     // The built library, its language tag replaced by one of the same length, and the holiday file.
     void InstallLibrary(const std::string& tag = "GERM608.0") {
         const std::string holidays = testsupport::ReadWholeFile(uitests::BinaryDirectory() + "/KALVENTO.FTD");
@@ -135,7 +127,6 @@ protected:
     bool frameExisted_ = false;
     // Ends with the test, and with it a close request that never came to run.
     QObject context_;
-    const BenutzerSatz savedUser_ = CurrentUser;
 };
 
 TEST_F(StartupTest, MissingLibraryGivesTheMessageAndEnds) {
