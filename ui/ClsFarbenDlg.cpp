@@ -2,7 +2,7 @@
 
 #include "calendar/LangText.h"
 #include "platform/MessageBox.h"
-#include "ui/ClsDecoratedFrame.h"
+#include "ui/MainViewRepaint.h"
 #include "ui/StartupGlobals.h"
 
 #include <cstring>
