@@ -150,4 +150,23 @@ TEST_F(EntfernenDlgTest, EqualRepetitionsDeleteOneEachAndCancelDeletesNothing) {
                                                   "5.03.2027  10:00 - 11:00 Zwilling"}));
 }
 
+// Twins look alike in the lists; each entry still stands for its own record, also when the store changes
+// while the dialog is open.
+TEST_F(EntfernenDlgTest, TheTwinKeptIsTheOneChosenWhateverTheStoreDidMeanwhile) {
+    AddSeries();
+    TerminSatz twin = uitests::Appointment(At(2027, 3, 5, 10, 0), 11, 0, "Zwilling");
+    twin.seriesId = 5;
+    Add(twin);
+    Run(0, [](platform::Dialog& dialog) {
+        dialog.ClickItem(idc::DeleteSeries::kAllToDelete);
+        dialog.DoubleClickItem(idc::DeleteSeries::kDeleteList, 3); // the first of the twins stays
+        // Something in front of the series comes in, which moves every position on.
+        TerminListe.InsertSorted(uitests::Appointment(At(2027, 2, 1, 10, 0), 11, 0, "Neu"));
+        dialog.ClickItem(platform::IDOK);
+    });
+    EXPECT_EQ(Stored(),
+              (std::vector<std::string>{"1.02.2027  10:00 - 11:00 Neu", "4.03.2027   8:00 -  9:00 Fremd",
+                                        "5.03.2027  10:00 - 11:00 Sitzung"}));
+}
+
 } // namespace
