@@ -128,8 +128,9 @@ TEST_F(XScreenshot, AClickOnTheEditorsFirstEntryLoadsItAndAltLettersStillOpenMen
     Keys({"alt+e"});
     EXPECT_FALSE(x_.WaitForWindow("^L.*schen$").empty()) << "the first entry was not loaded";
     Keys({"Escape"});
+    ASSERT_TRUE(x_.WaitForNoWindow("^L.*schen$") && WaitUntilActive(editor));
     Keys({"Escape"});
-    EXPECT_TRUE(x_.WaitForWindow("^Termine bearbeiten$", std::chrono::milliseconds(500)).empty());
+    ASSERT_TRUE(x_.WaitForNoWindow("^Termine bearbeiten$") && WaitUntilActive(frame_));
 
     // After the modal dialogs the menu still answers its letters.
     Keys({"alt+t", "b"});
@@ -149,8 +150,6 @@ TEST_F(XScreenshot, TheCalendarTakesKeysAfterAnInPlaceEntry) {
     Keys({"Return"});
     EXPECT_FALSE(x_.WaitForWindow("^Termine vom .* bearbeiten$").empty())
         << "the keys did not reach the calendar after the in-place entry";
-    Keys({"Escape"});
-    Picture("x-calendar-after-editor.png");
 }
 
 } // namespace

@@ -150,6 +150,17 @@ std::string XSession::WaitForWindow(const std::string& namePattern, std::chrono:
     return {};
 }
 
+bool XSession::WaitForNoWindow(const std::string& namePattern, std::chrono::milliseconds limit) const {
+    const auto deadline = Clock::now() + limit;
+    while (Left(deadline).count() > 0) {
+        if (XDoTool({"search", "--onlyvisible", "--name", namePattern}).empty()) {
+            return true;
+        }
+        std::this_thread::sleep_for(kPollPause);
+    }
+    return false;
+}
+
 // The frame buffer file is an XWD picture: a header of big-endian words, a colour map, then the pixels.
 bool XSession::Screenshot(const std::string& path) const {
     const std::string bytes = testsupport::ReadWholeFile(frameBuffer_.File("Xvfb_screen0"));

@@ -32,6 +32,9 @@ public:
     // does within the time.
     std::string WaitForWindow(const std::string& namePattern,
                               std::chrono::milliseconds limit = std::chrono::seconds(15)) const;
+    // True once no window whose name matches shows any more, within the time.
+    bool WaitForNoWindow(const std::string& namePattern,
+                         std::chrono::milliseconds limit = std::chrono::seconds(15)) const;
     // The whole screen as a PNG file.
     bool Screenshot(const std::string& path) const;
 
