@@ -12,6 +12,7 @@ PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-dbfread python3-dateutil
     poppler-utils xvfb xauth openbox xdotool x11-utils fonts-liberation2 mscompress desktop-file-utils
+    cups-daemon printer-driver-cups-pdf cups-client
 )
 BUILD_DIR=${KALV_BUILD_DIR:-build}
 

@@ -2,6 +2,7 @@
 // (32,767 appointments over ten years) and with 100 appointments. Budget: 5 ms a paint at either size,
 // and the full store no more than twice the small one, since a paint starts at the shown period.
 
+#include "bench/AppointmentFill.h"
 #include "calendar/ClsListe.h"
 #include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
@@ -34,23 +35,10 @@ struct Environment {
     std::unique_ptr<platform::Module> language;
 };
 
-// Appointments spread evenly over 2020 to 2029, inserted in order of their start.
+// Appointments spread evenly over 2020 to 2029.
 void FillStore(int count) {
     static Environment environment;
-    TerminListe.Clear();
-    TerminListe.InitEmpty();
-    const int days = 3653;
-    for (int i = 0; i < count; ++i) {
-        const long long day = static_cast<long long>(i) * days / count;
-        Datum date = DayOfYearToDate(2020, static_cast<int>(day) + 1);
-        TerminSatz record;
-        record.start = DatumZeit{date.year, date.month, date.day, static_cast<std::uint8_t>(8 + i % 10), 0};
-        record.end = record.start;
-        record.end.hour = static_cast<std::uint8_t>(record.start.hour + 1);
-        record.flags = static_cast<std::uint16_t>((i % 16) << TF_CATEGORY_SHIFT);
-        record.SetShortDescription("Besprechung im Haus");
-        TerminListe.InsertSorted(record);
-    }
+    FillAppointmentsEvenly(count, 2020, 3653);
 }
 
 void BM_PaintView(benchmark::State& state) {

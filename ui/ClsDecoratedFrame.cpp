@@ -111,6 +111,16 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
     OnCommand(CM_FONT_HEIGHT, [this] { RunSchriftHoeheDialog(this); });
     OnCommand(CM_ABOUT, [this] { RunAboutBox(this); });
     OnCommand(CM_COLORS, [this] { RunColorDialog(this); });
+    OnCommand(CM_PRINT, [] {
+        if (TheView != nullptr) {
+            TheView->PrintCalendar();
+        }
+    });
+    OnCommand(CM_PRINTER_SETUP, [] {
+        if (TheView != nullptr) {
+            TheView->PrinterSetup();
+        }
+    });
     OnCommand(CM_EDIT_ADDRESSES, [this] { RunAddressBook(this, ClsAdressenDlg::kNoLink); });
     OnCommand(CM_EDIT_APPOINTMENTS, [this] {
         ClsTerminDlg editor(this, *LangModule);

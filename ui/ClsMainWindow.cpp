@@ -1,4 +1,5 @@
 #include "ui/ClsMainWindow.h"
+#include "ui/DruckFormat.h"
 
 #include "calendar/Benutzer.h"
 #include "calendar/CommandIds.h"
@@ -39,7 +40,7 @@ long SettingNumber(const char* section, const char* key, const char* defaultValu
 }
 
 std::int16_t Margin(long value) {
-    return static_cast<std::int16_t>(value);
+    return SaneMargin(value);
 }
 
 // Reads up to four comma-separated numbers; a field the text does not supply keeps its value.
@@ -97,7 +98,7 @@ void ClsMainWindow::ReadPrintSettings() {
     std::int16_t* const margins[4] = {&PrintSettings.leftMargin, &PrintSettings.topMargin,
                                       &PrintSettings.rightMargin, &PrintSettings.bottomMargin};
     ReadMargins(ReadSetting(SettingsPath("Print"), "Margins", "200, 200, 200, 200"), margins);
-    PrintSettings.FontHeight = static_cast<std::int16_t>(SettingNumber("Print", "FontHeight", "0"));
+    PrintSettings.FontHeight = SaneFontHeight(SettingNumber("Print", "FontHeight", "0"));
 }
 
 void ClsMainWindow::LoadHolidays() {

@@ -3,6 +3,7 @@
 #include "calendar/DatumZeit.h"
 #include "calendar/Optionen.h"
 #include "calendar/TerminSatz.h"
+#include "platform/Printer.h"
 #include "platform/Window.h"
 #include "ui/CalendarLayout.h"
 #include "ui/ClsEditTerm.h"
@@ -40,6 +41,17 @@ public:
     void CmGotoPrevious();
     void CmGotoNextFar();
     void CmGotoPreviousFar();
+
+    // Printing: the frame's print commands and the page printers, in device units of the printer.
+    void PrintCalendar();
+    void PrinterSetup();
+    int ScalePrintFont(platform::DeviceContext& dc, int points) const;
+    void PrintDayPage(platform::DeviceContext& dc, int x, int y, int w, int h, const Datum& start);
+    void PrintWeekPage(platform::DeviceContext& dc, int x, int y, int w, int h, const Datum& start);
+    void PrintMonthPage(platform::DeviceContext& dc, int x, int y, int w, int h, const Datum& start);
+    void PrintListPage(platform::DeviceContext& dc, int x, int y, int w, int h, const Datum& start,
+                       const Datum& end, bool withAddresses);
+    std::unique_ptr<platform::Printer> Printer;
 
     // The shared painters, on the screen and on paper.
     platform::Color SelectTextColor(platform::DeviceContext& dc, platform::Color colour, int mode) const;

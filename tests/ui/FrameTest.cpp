@@ -158,8 +158,8 @@ TEST_F(FrameTest, ToolTipsAndEnablingFollowTheLanguageTextsAndHandlers) {
     EXPECT_EQ(frame.ToolTip(CM_EXIT), "Beenden");
     EXPECT_EQ(frame.ToolTip(CM_GOTO_NEXT), platform::Utf8ToCp1252("Nächste"));
     EXPECT_EQ(frame.IsToolButtonEnabled(CM_EXIT), true);
-    // No window handles printing yet, so its button is off.
-    EXPECT_EQ(frame.IsToolButtonEnabled(CM_PRINT), false);
+    // The frame handles printing, so its button is on.
+    EXPECT_EQ(frame.IsToolButtonEnabled(CM_PRINT), true);
     EXPECT_EQ(frame.CommandHint(CM_EXIT), Text(CM_EXIT).substr(0, Text(CM_EXIT).find('\n')));
 }
 
