@@ -1,6 +1,7 @@
 #include "ui/ClsTerminDlg.h"
 #include "calendar/Benutzer.h"
 #include "calendar/ClsListe.h"
+#include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
@@ -222,6 +223,11 @@ TEST_F(TerminDlgTest, CountedSeriesShareANewSeriesId) {
 }
 
 TEST_F(TerminDlgTest, AlwaysMakesAYearlyHeadWithGeneratedOccurrences) {
+    // Today is the series' first day, so its occurrences follow the head directly.
+    const DatumZeit savedNow = Now;
+    const Datum savedToday = Today;
+    Now = DatumZeit{1997, 3, 10, 9, 0};
+    Today = Datum{1997, 10, 3};
     for (const int factor : {1, 2}) {
         TerminListe.Clear();
         TerminListe.InitEmpty();
@@ -242,6 +248,8 @@ TEST_F(TerminDlgTest, AlwaysMakesAYearlyHeadWithGeneratedOccurrences) {
         EXPECT_EQ(second.start.year, 1997 + factor);
         EXPECT_EQ(second.seriesId, head.seriesId);
     }
+    Now = savedNow;
+    Today = savedToday;
 }
 
 TEST_F(TerminDlgTest, RepetitionChoicesThatCannotWorkAreRefused) {

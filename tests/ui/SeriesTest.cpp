@@ -107,6 +107,8 @@ protected:
         TerminListe.Clear();
         Optionen = OptionenSatz{};
         CurrentUser = savedUser_;
+        Now = savedNow_;
+        Today = savedToday_;
     }
 
     void SetToday(int year, int month, int day) {
@@ -201,6 +203,8 @@ protected:
     platform::ModalDriver driver_;
     platform::Window window_;
     BenutzerSatz savedUser_ = CurrentUser;
+    const DatumZeit savedNow_ = Now;
+    const Datum savedToday_ = Today;
 };
 
 DatumZeit On(int year, int month, int day) {
