@@ -13,7 +13,9 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
+#include "ui/ClsAdrPrintout.h"
 #include "ui/ClsAdrSuchenDlg.h"
+#include "ui/ClsEtikettenDruckenDlg.h"
 #include "ui/StartupGlobals.h"
 
 #include <array>
@@ -435,9 +437,21 @@ void ClsAdressenDlg::ShowFound(const AdressSatz& found) {
     searchId_ = id;
 }
 
-// Label printing has its own dialog, which this program does not have yet.
+// The labels of the addresses that the group filter shows.
 void ClsAdressenDlg::PrintLabels() {
-    platform::MessageBeep(0);
+    if (store_.Count() == 0) {
+        platform::ShowMessageBox(Handle(), LoadLangText(IDS_ONE_ADDRESS_NEEDED), LoadLangText(IDS_ATTENTION),
+                                 platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+        return;
+    }
+    ClsAdrPrinter printer;
+    ClsEtikettenDruckenDlg dialog(this, Optionen.LargeDialogs ? IDD_LABELS_LARGE : IDD_LABELS,
+                                  printer.Paper());
+    if (dialog.Execute() != platform::IDOK) {
+        return;
+    }
+    ClsAdrPrintout printout("Etiketten", GroupMask(), store_, printer.Paper());
+    printer.Print(this, printout, *LangModule);
 }
 
 void ClsAdressenDlg::CmCloseAddress() {
