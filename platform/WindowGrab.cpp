@@ -79,19 +79,16 @@ void ChooseMenuItem(const QString& path) {
     }
 }
 
-void GrabAndClose(const QString& path, bool closeMainToo) {
+void GrabAndClose(const QString& path, bool endProgram) {
     QWidget* window = WindowInFront();
     if (window == nullptr) {
         return;
     }
     window->grab().save(path, "PNG");
     window->close();
-    if (closeMainToo && window != MainWindow()) {
-        QTimer::singleShot(0, qApp, [] {
-            if (QMainWindow* main = MainWindow()) {
-                main->close();
-            }
-        });
+    if (endProgram) {
+        // The picture is all that was asked for: no closing question of the program may hold it up.
+        QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
     }
 }
 
@@ -113,7 +110,7 @@ void ArmWindowGrabFromEnvironment() {
         QTimer::singleShot(wait / 2, qApp, [menuItem] { ChooseMenuItem(menuItem); });
     }
     QTimer::singleShot(wait, qApp,
-                       [target, closeMain = !menuItem.isEmpty()] { GrabAndClose(target, closeMain); });
+                       [target, endProgram = !menuItem.isEmpty()] { GrabAndClose(target, endProgram); });
 }
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include "ui/ClsAdressenDlg.h"
 #include "ui/ClsAlarmDlg.h"
 #include "ui/ClsAlteEntfDlg.h"
+#include "ui/ClsEditFeiertageDlg.h"
 #include "ui/ClsFarbenDlg.h"
 #include "ui/ClsGotoDlg.h"
 #include "ui/ClsLayerDlg.h"
@@ -121,6 +122,7 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
             TheView->PrinterSetup();
         }
     });
+    OnCommand(CM_HOLIDAYS, [this] { RunHolidayEditor(this); });
     OnCommand(CM_EDIT_ADDRESSES, [this] { RunAddressBook(this, ClsAdressenDlg::kNoLink); });
     OnCommand(CM_EDIT_APPOINTMENTS, [this] {
         ClsTerminDlg editor(this, *LangModule);

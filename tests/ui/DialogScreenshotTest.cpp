@@ -48,6 +48,7 @@ TEST(DialogScreenshot, EachDialogOpensFromTheMenuOfTheRealProgram) {
         {"Datei/Passwort", "dialog-new-password.png", 300},
         {"Termine/Suchen", "dialog-search.png", 250, true},
         {"Optionen/Farben", "dialog-colours.png", 300},
+        {"Optionen/Feiertage", "dialog-holidays.png", 200},
     };
     testsupport::TempDir programDirectory;
     const std::string program = CopyOfTheProgram(programDirectory);
