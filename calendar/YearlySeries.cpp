@@ -93,10 +93,10 @@ void InsertWithOccurrences(ClsListe& store, const TerminSatz& head, int count) {
     store.SetCursorTo(inserted);
 }
 
-void RemoveGeneratedOccurrences(ClsListe& store, std::int16_t seriesId) {
+void RemoveOtherMembers(ClsListe& store, std::int16_t seriesId, RecordId kept) {
     for (RecordPos at = 0; at < store.End();) {
         const TerminSatz& record = store.At(at);
-        if (record.seriesId == seriesId && (record.flags & TF_GENERATED) != 0) {
+        if (record.seriesId == seriesId && (record.flags & TF_YEARLY) != 0 && record.Identity() != kept) {
             store.SetCursor(at);
             store.DeleteCurrent();
         } else {

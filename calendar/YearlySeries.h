@@ -35,5 +35,6 @@ void SetSeriesStep(TerminSatz& head, int years);
 void InsertOccurrences(ClsListe& store, const TerminSatz& head, int count);
 // Inserts the head and its generated occurrences; the cursor stays on the head.
 void InsertWithOccurrences(ClsListe& store, const TerminSatz& head, int count);
-// Removes the generated occurrences of the series.
-void RemoveGeneratedOccurrences(ClsListe& store, std::int16_t seriesId);
+// Removes every yearly member of the series but the one kept: its occurrences, and heads that a save left
+// behind in memory when it handed the series on.
+void RemoveOtherMembers(ClsListe& store, std::int16_t seriesId, RecordId kept);

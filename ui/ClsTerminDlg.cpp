@@ -570,10 +570,10 @@ void ClsTerminDlg::CmChange() {
     if (!TerminListe.Replace(loadedId_, working_)) {
         return;
     }
-    // A changed head takes its occurrences along: they are generated anew from it, or go when it is no
-    // longer yearly.
+    // A changed head takes its series along: the occurrences are generated anew from it, or go when it is
+    // no longer yearly.
     if (before.IsSeriesHead()) {
-        RemoveGeneratedOccurrences(TerminListe, before.seriesId);
+        RemoveOtherMembers(TerminListe, before.seriesId, loadedId_);
     }
     if (yearly) {
         platform::SetCursor(platform::WaitCursor());

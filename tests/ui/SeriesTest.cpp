@@ -303,6 +303,27 @@ TEST_F(SeriesTest, AChangedHeadKeepsItsSeriesStepAndOccurrences) {
     }
 }
 
+TEST_F(SeriesTest, AHeadChangedAfterASaveTakesItsWholeSeriesAlong) {
+    // The save hands the series from the head of 1980 on to its occurrence of 2026; both stay in memory.
+    Enter({"Geburtstag", On(1980, 5, 1), "", "", 0, Editor::kYearly});
+    {
+        platform::File file = platform::File::Create(dir_.File("zwischen.kvt"));
+        ASSERT_TRUE(TerminListe.Write(file, false));
+    }
+    RunEditor(On(1980, 5, 1), [](platform::Dialog& editor) {
+        editor.ChooseItem(Editor::kList, 0);
+        editor.TypeItemText(Editor::kDescription, "Geburtstag Anna");
+        editor.ClickItem(Editor::kChange);
+    });
+    EXPECT_TRUE(StartsOf("Geburtstag").empty());
+    SaveAndReload();
+    EXPECT_TRUE(StartsOf("Geburtstag").empty()) << "the change is saved with the series";
+    const std::vector<std::string> starts = StartsOf("Geburtstag Anna");
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts.front(), "01.05.2026");
+    EXPECT_EQ(std::set<std::string>(starts.begin(), starts.end()).size(), starts.size());
+}
+
 TEST_F(SeriesTest, ASeriesFromLongAgoShowsTheYearsTheUserLooksAt) {
     // Today is 24.12.2026.
     struct Case {
