@@ -10,22 +10,24 @@ std::int16_t StepPM = 30;
 std::int16_t MinStdFontHeight = 6;
 std::int16_t MaxStdFontHeight = 20;
 
-const std::array<COLORREF, kColorPaletteSize> ColorPalette = {
-    MakeRgb(0, 0, 0),       MakeRgb(128, 0, 0),   MakeRgb(0, 128, 0),   MakeRgb(128, 128, 0),
-    MakeRgb(0, 0, 128),     MakeRgb(128, 0, 128), MakeRgb(0, 128, 128), MakeRgb(128, 128, 128),
-    MakeRgb(192, 192, 192), MakeRgb(255, 0, 0),   MakeRgb(0, 255, 0),   MakeRgb(255, 255, 0),
-    MakeRgb(0, 0, 255),     MakeRgb(255, 0, 255), MakeRgb(0, 255, 255), MakeRgb(255, 255, 255),
-    MakeRgb(224, 224, 224),
+const std::array<platform::Color, kColorPaletteSize> ColorPalette = {
+    platform::Rgb(0, 0, 0),       platform::Rgb(128, 0, 0),     platform::Rgb(0, 128, 0),
+    platform::Rgb(128, 128, 0),   platform::Rgb(0, 0, 128),     platform::Rgb(128, 0, 128),
+    platform::Rgb(0, 128, 128),   platform::Rgb(128, 128, 128), platform::Rgb(192, 192, 192),
+    platform::Rgb(255, 0, 0),     platform::Rgb(0, 255, 0),     platform::Rgb(255, 255, 0),
+    platform::Rgb(0, 0, 255),     platform::Rgb(255, 0, 255),   platform::Rgb(0, 255, 255),
+    platform::Rgb(255, 255, 255), platform::Rgb(224, 224, 224),
 };
 
 namespace {
 
-constexpr std::array<COLORREF, kViewElementCount> kViewElementColours = {
-    MakeRgb(255, 0, 0),     MakeRgb(0, 0, 255),     MakeRgb(0, 0, 0),       MakeRgb(128, 128, 0),
-    MakeRgb(0, 0, 255),     MakeRgb(255, 164, 0),   MakeRgb(128, 128, 128), MakeRgb(224, 224, 224),
-    MakeRgb(192, 192, 192), MakeRgb(255, 255, 195),
+constexpr std::array<platform::Color, kViewElementCount> kViewElementColours = {
+    platform::Rgb(255, 0, 0),     platform::Rgb(0, 0, 255),     platform::Rgb(0, 0, 0),
+    platform::Rgb(128, 128, 0),   platform::Rgb(0, 0, 255),     platform::Rgb(255, 164, 0),
+    platform::Rgb(128, 128, 128), platform::Rgb(224, 224, 224), platform::Rgb(192, 192, 192),
+    platform::Rgb(255, 255, 195),
 };
-constexpr COLORREF kCategoryColour = MakeRgb(224, 224, 224);
+constexpr platform::Color kCategoryColour = platform::Rgb(224, 224, 224);
 
 FarbTabelleTyp BuiltInTable() {
     FarbTabelleTyp table;

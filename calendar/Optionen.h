@@ -1,24 +1,9 @@
 #pragma once
 
+#include "platform/Color.h"
+
 #include <array>
 #include <cstdint>
-
-// A colour as the data files and the INI hold it: red in the low byte, then green, then blue.
-using COLORREF = std::uint32_t;
-
-constexpr COLORREF MakeRgb(int red, int green, int blue) {
-    return static_cast<COLORREF>(red & 0xFF) | static_cast<COLORREF>(green & 0xFF) << 8 |
-           static_cast<COLORREF>(blue & 0xFF) << 16;
-}
-constexpr int RedOf(COLORREF colour) {
-    return static_cast<int>(colour & 0xFF);
-}
-constexpr int GreenOf(COLORREF colour) {
-    return static_cast<int>(colour >> 8 & 0xFF);
-}
-constexpr int BlueOf(COLORREF colour) {
-    return static_cast<int>(colour >> 16 & 0xFF);
-}
 
 // The option block. Values hold until the INI is read; several fields only live for one run.
 struct OptionenSatz {
@@ -64,7 +49,7 @@ constexpr int kFarbNameSize = 40;
 
 struct FarbSatz {
     char name[kFarbNameSize] = {};
-    COLORREF colour = 0;
+    platform::Color colour = 0;
 };
 
 // Items 0 to 9 are the view elements, items 10 to 25 the categories 0 to 15.
@@ -90,7 +75,7 @@ using FarbTabelleTyp = std::array<FarbSatz, kFarbTabelleSize>;
 extern FarbTabelleTyp FarbTabelle;
 
 constexpr int kColorPaletteSize = 17;
-extern const std::array<COLORREF, kColorPaletteSize> ColorPalette;
+extern const std::array<platform::Color, kColorPaletteSize> ColorPalette;
 
 // Sets the built-in colours of a table; the names stay.
 void DefaultColours(FarbTabelleTyp& table);

@@ -44,13 +44,13 @@ long long SaturatedValue(const DecimalPrefix& prefix) {
     return prefix.negative ? -value : value;
 }
 
-std::uint32_t ColorByte(std::string_view text, std::size_t position) {
+int ColorByte(std::string_view text, std::size_t position) {
     const DecimalPrefix prefix = ReadDecimalPrefix(text, position);
     unsigned value = 0;
     for (char digit : prefix.digits) {
         value = (value * 10 + static_cast<unsigned>(digit - '0')) & 0xFFu;
     }
-    return (prefix.negative ? 0u - value : value) & 0xFFu;
+    return static_cast<int>((prefix.negative ? 0u - value : value) & 0xFFu);
 }
 
 // Where the next number starts: at a digit, or at a sign directly before one.
@@ -73,14 +73,14 @@ bool IsSignedDecimal(std::string_view text) {
 
 } // namespace
 
-std::uint32_t ParseColor(std::string_view text) {
+platform::Color ParseColor(std::string_view text) {
     const std::size_t firstComma = text.find(',');
     const std::size_t secondComma =
         firstComma == std::string_view::npos ? firstComma : text.find(',', firstComma + 1);
-    const std::uint32_t red = ColorByte(text, 0);
-    const std::uint32_t green = firstComma == std::string_view::npos ? 0 : ColorByte(text, firstComma + 1);
-    const std::uint32_t blue = secondComma == std::string_view::npos ? 0 : ColorByte(text, secondComma + 1);
-    return red | green << 8 | blue << 16;
+    const int red = ColorByte(text, 0);
+    const int green = firstComma == std::string_view::npos ? 0 : ColorByte(text, firstComma + 1);
+    const int blue = secondComma == std::string_view::npos ? 0 : ColorByte(text, secondComma + 1);
+    return platform::Rgb(red, green, blue);
 }
 
 bool ParseIntList(std::string_view text, std::int16_t* values, int n) {

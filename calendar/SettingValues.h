@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Color.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -7,7 +9,7 @@
 
 // "r,g,b" as a colour value with red in the low byte, then green, then blue. Each number keeps only
 // its low 8 bits; a missing part counts as 0.
-std::uint32_t ParseColor(std::string_view text);
+platform::Color ParseColor(std::string_view text);
 
 // Up to n numbers separated by anything but digits and signs, each kept within 16 bits; true when
 // exactly n were found.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Color.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,21 +11,6 @@
 #include <vector>
 
 namespace platform {
-
-// A colour with red in the low byte, then green, then blue.
-using Color = std::uint32_t;
-constexpr Color Rgb(int red, int green, int blue) {
-    return static_cast<Color>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
-}
-constexpr int RedOf(Color c) {
-    return static_cast<int>(c & 0xFF);
-}
-constexpr int GreenOf(Color c) {
-    return static_cast<int>((c >> 8) & 0xFF);
-}
-constexpr int BlueOf(Color c) {
-    return static_cast<int>((c >> 16) & 0xFF);
-}
 
 struct Point {
     int x = 0;

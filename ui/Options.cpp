@@ -55,9 +55,9 @@ std::string LayerKey(int category) {
     return std::string("Layer") + static_cast<char>('0' + number / 10) + static_cast<char>('0' + number % 10);
 }
 
-std::string ColourText(COLORREF colour) {
-    return std::to_string(RedOf(colour)) + "," + std::to_string(GreenOf(colour)) + "," +
-           std::to_string(BlueOf(colour));
+std::string ColourText(platform::Color colour) {
+    return std::to_string(platform::RedOf(colour)) + "," + std::to_string(platform::GreenOf(colour)) + "," +
+           std::to_string(platform::BlueOf(colour));
 }
 
 // Keys of the view elements by item; they are matched by name, so items 7 and 8 keep their own key.

@@ -186,20 +186,20 @@ TEST_F(OptionsTest, PaletteIndicesAndColourKeys) {
     LoadOptions();
     FarbTabelleTyp builtIn{};
     DefaultColours(builtIn);
-    EXPECT_EQ(FarbTabelle[FARB_PUBLIC_HOLIDAYS].colour, MakeRgb(255, 0, 0));
-    EXPECT_EQ(FarbTabelle[FARB_WEEK_DAYS].colour, MakeRgb(0, 0, 255));
+    EXPECT_EQ(FarbTabelle[FARB_PUBLIC_HOLIDAYS].colour, platform::Rgb(255, 0, 0));
+    EXPECT_EQ(FarbTabelle[FARB_WEEK_DAYS].colour, platform::Rgb(0, 0, 255));
     // Indices outside the palette leave the item as it was.
     EXPECT_EQ(FarbTabelle[2].colour, builtIn[2].colour);
     EXPECT_EQ(FarbTabelle[3].colour, builtIn[3].colour);
-    EXPECT_EQ(FarbTabelle[FARB_BACKGROUND_PROGRAM].colour, MakeRgb(1, 2, 3));
+    EXPECT_EQ(FarbTabelle[FARB_BACKGROUND_PROGRAM].colour, platform::Rgb(1, 2, 3));
     EXPECT_EQ(FarbTabelle[FARB_BACKGROUND_APPOINTMENTS].colour, builtIn[FARB_BACKGROUND_APPOINTMENTS].colour);
-    EXPECT_EQ(FarbTabelle[kFirstCategoryItem + 2].colour, MakeRgb(44, 0, 0));
+    EXPECT_EQ(FarbTabelle[kFirstCategoryItem + 2].colour, platform::Rgb(44, 0, 0));
     EXPECT_EQ(Optionen.BackgroundAppointmentsUnset, 1);
 
     Set("Colors", "BackgroundAppointments", "5,6,7");
     Optionen.BackgroundAppointmentsUnset = 0;
     LoadOptions();
-    EXPECT_EQ(FarbTabelle[FARB_BACKGROUND_APPOINTMENTS].colour, MakeRgb(5, 6, 7));
+    EXPECT_EQ(FarbTabelle[FARB_BACKGROUND_APPOINTMENTS].colour, platform::Rgb(5, 6, 7));
     EXPECT_EQ(Optionen.BackgroundAppointmentsUnset, 0);
 }
 
@@ -236,7 +236,7 @@ TEST_F(OptionsTest, SaveAndReloadKeepsEveryOption) {
     CurrentUser.showBusstag = 0;
     CurrentUser.busstagPublic = 1;
     for (int item = 0; item < kFarbTabelleSize; ++item) {
-        FarbTabelle[item].colour = MakeRgb(item, 2 * item, 255 - item);
+        FarbTabelle[item].colour = platform::Rgb(item, 2 * item, 255 - item);
         std::snprintf(FarbTabelle[item].name, kFarbNameSize, "Name %d", item);
     }
     AlarmSounds sounds;
