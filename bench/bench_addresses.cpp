@@ -6,7 +6,6 @@
 #include "calendar/ClsAdrListe.h"
 #include "calendar/RecordFileFormat.h"
 #include "platform/File.h"
-#include "platform/MessageBoxScript.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,7 +98,6 @@ BENCHMARK(BM_ExportDbase)->Unit(benchmark::kMillisecond);
 
 void ReadBenchmark(benchmark::State& state, const char* name, bool dBase) {
     const std::string path = WriteFile(name, dBase);
-    platform::MessageBoxScript boxes;
     ClsAdrListe store;
     for (auto _ : state) {
         store.Clear();

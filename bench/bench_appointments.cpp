@@ -10,7 +10,6 @@
 #include "calendar/Optionen.h"
 #include "calendar/RecordFileFormat.h"
 #include "platform/File.h"
-#include "platform/MessageBoxScript.h"
 
 #include <benchmark/benchmark.h>
 
@@ -136,7 +135,6 @@ BENCHMARK(BM_ExportDbase)->Arg(0)->ArgNames({"series"})->Unit(benchmark::kMillis
 void ReadBenchmark(benchmark::State& state, const char* name, bool dbase) {
     const bool withSeries = state.range(0) != 0;
     const std::string path = WriteFile(name, dbase, withSeries);
-    platform::MessageBoxScript boxes;
     ClsListe store;
     for (auto _ : state) {
         platform::File file =

@@ -88,16 +88,6 @@ bool IsValidDate(const AdressDatum& date) {
            date.Monat <= 12 && date.Tag >= 1 && date.Tag <= DaysInMonth(date.Jahr, date.Monat);
 }
 
-void ShowBox(unsigned text, const char* caption, unsigned style) {
-    const std::string message = LoadLangText(text);
-    platform::ShowMessageBox(platform::kNoWindow, message, caption, style);
-}
-
-void ShowBox(unsigned text, unsigned caption, unsigned style) {
-    const std::string title = LoadLangText(caption);
-    ShowBox(text, title.c_str(), style);
-}
-
 // The names that old files gave some fields.
 const char* CurrentFieldName(const char* name, int version) {
     if (version < kVersionSortSwapEnds) {
@@ -222,7 +212,7 @@ bool AddressFileReader::Read() {
     if (!ReadHeader(first) || !Plausible())
         return Reject();
     if (table_.tooMany)
-        ShowBox(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONWARNING);
+        ReportText(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONWARNING);
 
     std::vector<std::unique_ptr<AdressSatz>> records;
     try {
@@ -233,10 +223,10 @@ bool AddressFileReader::Read() {
             format_ == Format::Dbase || kind_ == FK_COMBINED || version_ < kVersionPlzOrtEnds;
         store_.TakeRecords(std::move(records), version_, converted);
         if (!complete)
-            platform::ShowMessageBox(platform::kNoWindow, PartialReadText(read), LoadLangText(IDS_ATTENTION),
-                                     platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+            ReportMessage(PartialReadText(read), LoadLangText(IDS_ATTENTION),
+                          platform::MB_TASKMODAL | platform::MB_ICONWARNING);
     } catch (const std::bad_alloc&) {
-        ShowBox(IDS_NO_MEMORY, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+        ReportText(IDS_NO_MEMORY, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
         store_.Clear();
         return false;
     }
@@ -268,7 +258,7 @@ bool AddressFileReader::AcceptPassword(const FirstBlock& first) {
     if (!sameAsAppointments && !host.AskPassword()) {
         std::memset(addressPassword, 0, kPasswordFieldSize);
         host.CloseCurrentFile();
-        ShowBox(IDS_WRONG_PASSWORD, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+        ReportText(IDS_WRONG_PASSWORD, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
         return false;
     }
     host.RepaintView();
@@ -451,7 +441,8 @@ void AddressFileReader::CompleteRecord(AdressSatz& record, std::size_t index) co
 }
 
 bool AddressFileReader::Reject() {
-    ShowBox(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    ReportText(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION,
+               platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
     store_.InitEmpty();
     return false;
 }
@@ -557,7 +548,7 @@ bool ClsAdrListe::Write(platform::File& file, bool dBase, bool writeEvenWhenEmpt
     // and it leaves no addresses of a longer earlier file behind the end.
     const bool written = output.Finish() && atStart && file.Truncate(file.Tell());
     if (!written) {
-        ShowBox(IDS_NOT_SAVED, IDS_ATTENTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+        ReportText(IDS_NOT_SAVED, IDS_ATTENTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
         return false;
     }
     if (!dBase)

@@ -56,18 +56,6 @@ constexpr long kOldDbaseShortLength = 29;
 constexpr long kOldDbaseNotesLength = 205;
 constexpr std::size_t kScratchSize = 80;
 
-void ShowBox(unsigned text, const char* caption,
-             unsigned style = platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION) {
-    const std::string message = LoadLangText(text);
-    platform::ShowMessageBox(platform::kNoWindow, message, caption, style);
-}
-
-void ShowBox(unsigned text, unsigned caption,
-             unsigned style = platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION) {
-    const std::string title = LoadLangText(caption);
-    ShowBox(text, title.c_str(), style);
-}
-
 // The option keeps the number of generated occurrences of a yearly series; values from the INI are bounded.
 int GeneratedPerSeries() {
     return std::clamp<int>(Optionen.EverYear, 0, kMaxGeneratedPerSeries);
@@ -320,9 +308,8 @@ bool ClsListe::Read(RecordInput& input) {
     const bool own = first.IsOwnFormat() && first.OwnKind() != 'a';
     const bool dbase = !own && first.IsDbase();
     if (!own && !dbase) {
-        ShowBox(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION);
-        // Posted: the frame starts a new set of files once this read has returned.
-        platform::PostMessage(FrameHwnd, platform::WM_COMMAND, CM_FILE_NEW, 0);
+        ReportText(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION);
+        CurrentDataFileHost().StartNewFileSet();
         return false;
     }
     const long headerLength = own ? first.Int16At(recordfile::kHeaderLengthOffset)
@@ -340,20 +327,20 @@ bool ClsListe::Read(RecordInput& input) {
     const long fitting = std::min(announced, input.Remaining() + 1);
     if (!ReserveForLoading(
             static_cast<std::size_t>(fitting + GeneratedPerSeries() * std::min(headsHint, fitting)))) {
-        ShowBox(IDS_NO_MEMORY, kProductCaption);
+        ReportText(IDS_NO_MEMORY, kProductCaption);
         return false;
     }
     if (own && first.HasPassword() && !AcceptPassword(first)) {
         return false;
     }
     if (own && version >= kFirstBlockVersion && !input.Skip(recordfile::kBlockSize)) {
-        ShowBox(IDS_DAMAGED, IDS_ATTENTION);
+        ReportText(IDS_DAMAGED, IDS_ATTENTION);
         return false;
     }
     announced_ = static_cast<std::size_t>(announced);
     loading_ = true;
     const std::string status = FormatText(LoadLangText(IDS_OPENING), {CurrentDataFileHost().CurrentPath()});
-    platform::SendMessage(FrameHwnd, UM_STATUS_TEXT, 0, reinterpret_cast<platform::LParam>(status.c_str()));
+    CurrentDataFileHost().ShowStatus(status);
     bool read = false;
     if ((own && version < kFirstBlockVersion) || version == kOldDbaseVersion) {
         read = ReadOld(input, version, headerLength - static_cast<long>(recordfile::kBlockSize));
@@ -374,7 +361,7 @@ bool ClsListe::AcceptPassword(const recordfile::FirstBlock& first) {
     }
     std::memset(slot, 0, kPasswordFieldSize);
     host.CloseCurrentFile();
-    ShowBox(IDS_WRONG_PASSWORD, kProductCaption);
+    ReportText(IDS_WRONG_PASSWORD, kProductCaption);
     return false;
 }
 
@@ -382,14 +369,14 @@ bool ClsListe::ReadNamedFields(RecordInput& input, long headerLength, int versio
     recordfile::FieldTable table;
     const auto rule = dbase ? recordfile::LengthRule::LengthAndDecimals : recordfile::LengthRule::Int16;
     if (!recordfile::ReadFieldTable(input, headerLength, kTerminFeldCount, rule, table)) {
-        ShowBox(IDS_DAMAGED, IDS_ATTENTION);
+        ReportText(IDS_DAMAGED, IDS_ATTENTION);
         return false;
     }
     if (!dbase && version <= kLastOddBlocksType && table.fields.size() > TF_BLOCKS) {
         table.fields[TF_BLOCKS].type = 'N';
     }
     if (table.tooMany) {
-        ShowBox(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONEXCLAMATION);
+        ReportText(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONEXCLAMATION);
     }
     // The names are looked up once per file; every record has the same fields.
     std::vector<int> rows;
@@ -496,7 +483,7 @@ void ClsListe::ReadNotesBlock(RecordInput& input, TerminSatz& record, bool dbase
     try {
         readFailed_ |= !ReadText(input, record.notesBlocks * kNotesBlockUnit, text);
     } catch (const std::bad_alloc&) {
-        ShowBox(IDS_NO_MEMORY, IDS_ATTENTION);
+        ReportText(IDS_NO_MEMORY, IDS_ATTENTION);
         readFailed_ = true;
         return;
     }
@@ -535,7 +522,7 @@ bool ClsListe::KeepRecord(TerminSatz&& record, bool foreign) {
 void ClsListe::FinishLoading(bool damaged, bool assignSeriesIds) {
     readFailed_ = false;
     if (damaged) {
-        ShowBox(IDS_DAMAGED, IDS_ATTENTION);
+        ReportText(IDS_DAMAGED, IDS_ATTENTION);
     }
     // Foreign files need not be sorted; a walk over an unsorted store would stop early.
     if (!std::is_sorted(loaded_.begin(), loaded_.end(), StartsBefore)) {
@@ -554,7 +541,7 @@ void ClsListe::FinishLoading(bool damaged, bool assignSeriesIds) {
 bool ClsListe::ReadOld(RecordInput& input, int version, long restOfHeader) {
     std::vector<unsigned char> header(static_cast<std::size_t>(std::max<long>(restOfHeader, 0)));
     if (!input.Read(header.data(), header.size())) {
-        ShowBox(IDS_DAMAGED, IDS_ATTENTION);
+        ReportText(IDS_DAMAGED, IDS_ATTENTION);
         return false;
     }
     // The widths of the two texts stand in the length fields of their descriptors.
@@ -686,7 +673,7 @@ bool ClsListe::Write(platform::File& file, bool dbase) {
     out.PutByte(recordfile::kEndOfData);
     // Nothing of longer earlier contents may stay behind the end.
     if (!positioned || !out.Finish() || !file.Truncate(static_cast<long>(out.Written())) || !file.Flush()) {
-        ShowBox(IDS_NOT_SAVED, IDS_ATTENTION);
+        ReportText(IDS_NOT_SAVED, IDS_ATTENTION);
         return false;
     }
     if (!dbase) {

@@ -1,5 +1,6 @@
 #include "calendar/ClsAdrListe.h"
 
+#include "calendar/DataFileHost.h"
 #include "calendar/LangText.h"
 #include "language/ResourceIds.h"
 #include "platform/Charset.h"
@@ -16,9 +17,7 @@ ClsAdrListe AdressListe;
 namespace {
 
 void ShowNoMemory() {
-    const std::string text = LoadLangText(IDS_NO_MEMORY);
-    platform::ShowMessageBox(platform::kNoWindow, text, LoadLangText(IDS_ATTENTION),
-                             platform::MB_TASKMODAL | platform::MB_ICONWARNING);
+    ReportText(IDS_NO_MEMORY, IDS_ATTENTION, platform::MB_TASKMODAL | platform::MB_ICONWARNING);
 }
 
 std::string_view SortKey(const AdressSatz& record) {

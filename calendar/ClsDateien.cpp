@@ -32,15 +32,6 @@ constexpr char kAddressBackup[] = ".BKA";
 constexpr std::size_t kCopyPiece = 64 * 1024;
 constexpr int kFirstProtectedVersion = 400;
 
-int Box(unsigned text, const char* caption, unsigned style) {
-    return platform::ShowMessageBox(platform::kNoWindow, LoadLangText(text), caption, style);
-}
-
-int Box(unsigned text, unsigned caption, unsigned style) {
-    const char* message = LoadLangText(text);
-    return platform::ShowMessageBox(platform::kNoWindow, message, LoadLangText(caption), style);
-}
-
 // A dBase table opened in place of an own file of the kind; an appointment table starts with 3, an
 // address table with 3 or 4.
 bool IsDbaseTable(platform::File& file, int fileKind) {
@@ -52,12 +43,12 @@ bool IsDbaseTable(platform::File& file, int fileKind) {
 }
 
 void ShowNotSaved() {
-    Box(IDS_NOT_SAVED, IDS_ATTENTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    ReportText(IDS_NOT_SAVED, IDS_ATTENTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
 }
 
 int BoxAbout(unsigned text, const std::string& path, unsigned caption, unsigned style) {
     const std::string message = FormatText(LoadLangText(text), {std::string_view(path)});
-    return platform::ShowMessageBox(platform::kNoWindow, message, LoadLangText(caption), style);
+    return ReportMessage(message, LoadLangText(caption), style);
 }
 
 void ShowInUse(const std::string& path, unsigned caption) {
@@ -173,14 +164,9 @@ bool CopyWholeFile(platform::File& from, platform::File& to) {
 } // namespace
 
 // What the file readers and writers reach of the file set while it runs them.
-class ClsDateien::Host : public DataFileHost {
+class ClsDateien::Host : public StackedDataFileHost {
 public:
-    explicit Host(ClsDateien& files) : files_(files), previous_(&CurrentDataFileHost()) {
-        SetDataFileHost(this);
-    }
-    ~Host() override { SetDataFileHost(previous_); }
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
+    explicit Host(ClsDateien& files) : files_(files) {}
 
     char* AppointmentPassword() override { return files_.appointmentPassword; }
     char* AddressPassword() override { return files_.addressPassword; }
@@ -198,7 +184,6 @@ public:
 
 private:
     ClsDateien& files_;
-    DataFileHost* previous_;
 };
 
 ClsDateien::ClsDateien() = default;
@@ -246,7 +231,8 @@ bool ClsDateien::OpenDialog(bool dBase) {
     const int found = FileKind(choice->path);
     if (found < 0) {
         // Refused here, before the command closes the current file for it.
-        Box(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+        ReportText(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION,
+                   platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
         return false;
     }
     // The kind found decides which store the file goes into, also when it was not stored by its name.
@@ -299,8 +285,9 @@ bool ClsDateien::SaveAsDialog(bool dBase) {
         return false;
     }
     if (platform::FileExists(choice->path)) {
-        const int answer = Box(IDS_OVERWRITE_QUESTION, IDS_WARNING_CAPTION,
-                               platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION | platform::MB_YESNO);
+        const int answer =
+            ReportText(IDS_OVERWRITE_QUESTION, IDS_WARNING_CAPTION,
+                       platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION | platform::MB_YESNO);
         if (answer != platform::IDYES) {
             if (!dBase) {
                 platform::PostMessage(
@@ -329,8 +316,8 @@ bool ClsDateien::OpenFiles(int mode, bool create, bool dBase, bool takeChosen) {
     lastOpenInUse_ = false;
     if (dBase) {
         if (mode == FM_SAVE && StoreOfKindEmpty()) {
-            Box(kind == FK_APPOINTMENTS ? IDS_NO_APPOINTMENTS_TO_SAVE : IDS_NO_ADDRESSES_TO_SAVE,
-                IDS_SAVE_CAPTION, platform::MB_ICONEXCLAMATION);
+            ReportText(kind == FK_APPOINTMENTS ? IDS_NO_APPOINTMENTS_TO_SAVE : IDS_NO_ADDRESSES_TO_SAVE,
+                       IDS_SAVE_CAPTION, platform::MB_ICONEXCLAMATION);
             return false;
         }
         // An import only reads its source: it is neither opened for writing nor ever created.
@@ -609,7 +596,7 @@ bool ClsDateien::CheckPassword(platform::File& file) {
     if (accepted) {
         return true;
     }
-    Box(IDS_WRONG_PASSWORD, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    ReportText(IDS_WRONG_PASSWORD, kProductCaption, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
     file.Close();
     return false;
 }

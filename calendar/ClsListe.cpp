@@ -2,8 +2,8 @@
 
 #include "calendar/Benutzer.h"
 #include "calendar/CurrentDate.h"
+#include "calendar/DataFileHost.h"
 #include "calendar/DateArithmetic.h"
-#include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
 #include "calendar/SeriesIds.h"
@@ -24,10 +24,7 @@ constexpr int kInitialCapacity = 63;
 constexpr int kGrowth = 50;
 
 void ShowNoMemory() {
-    const char* text = LoadLangText(IDS_NO_MEMORY);
-    const char* caption = LoadLangText(IDS_ATTENTION);
-    platform::ShowMessageBox(platform::kNoWindow, text, caption,
-                             platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    ReportText(IDS_NO_MEMORY, IDS_ATTENTION);
 }
 
 // The record's start date with its end time (or 23:59 for entries without one).
@@ -88,10 +85,8 @@ bool AskOverlapAccepted(const TerminSatz& o) {
     text += FormatText(
         LoadLangText(IDS_OVERLAP_END),
         {std::string_view(o.shortDescription, strnlen(o.shortDescription, kShortDescriptionSize))});
-    const char* caption = LoadLangText(IDS_WARNING_CAPTION);
-    return platform::ShowMessageBox(platform::kNoWindow, text, caption,
-                                    platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION |
-                                        platform::MB_YESNO) == platform::IDYES;
+    return ReportMessage(text, LoadLangText(IDS_WARNING_CAPTION), kReportWarning | platform::MB_YESNO) ==
+           platform::IDYES;
 }
 
 } // namespace
@@ -188,7 +183,7 @@ bool ClsListe::HasRoomForOneMore() {
 }
 
 void ClsListe::Notify() const {
-    platform::SendMessage(FrameHwnd, UM_ALARM_RECALC, 0, 0);
+    CurrentDataFileHost().StoreChanged();
 }
 
 bool ClsListe::InsertAtCursor(const TerminSatz& record) {

@@ -1,5 +1,6 @@
 #include "calendar/LangText.h"
 
+#include "calendar/DataFileHost.h"
 #include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 
@@ -24,8 +25,5 @@ char* LoadLangText(unsigned number) {
 }
 
 void ShowErrorText(unsigned number) {
-    const char* text = LoadLangText(number);
-    const char* caption = LoadLangText(IDS_ERROR_CAPTION);
-    platform::ShowMessageBox(platform::kNoWindow, text, caption,
-                             platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    ReportText(number, IDS_ERROR_CAPTION);
 }

@@ -9,6 +9,7 @@
 #include "platform/Module.h"
 #include "platform/Paths.h"
 #include "ui/ClsApplication.h"
+#include "ui/ProgramDataFileHost.h"
 #include "ui/StartupGlobals.h"
 
 #include <cstring>
@@ -66,6 +67,7 @@ bool IsRequiredLanguageVersion(std::string_view tag) {
 }
 
 int OwlMain(int argc, char** argv, FrameDataFiles& files) {
+    const ProgramDataFileHost reports;
     auto application = std::make_unique<ClsApplication>(files);
     std::unique_ptr<platform::Module> library =
         platform::Module::Load(platform::JoinPath(platform::ProgramDirectory(), kLibraryName));

@@ -7,14 +7,9 @@
 #include <string>
 
 // Stands in for the file set and the password prompt while a test reads address files: the prompt is
-// answered with a typed text, and what the reader asked for is recorded.
-class AddressFileHost : public DataFileHost {
+// answered with a typed text, and what the reader asked for is recorded. Reports go to the host below.
+class AddressFileHost : public StackedDataFileHost {
 public:
-    AddressFileHost() { SetDataFileHost(this); }
-    ~AddressFileHost() override { SetDataFileHost(nullptr); }
-    AddressFileHost(const AddressFileHost&) = delete;
-    AddressFileHost& operator=(const AddressFileHost&) = delete;
-
     char* AppointmentPassword() override { return appointment; }
     char* AddressPassword() override { return address; }
     std::string CurrentPath() const override { return "test.kva"; }

@@ -72,13 +72,9 @@ private:
 };
 
 // Stands in for the file set and the password prompt: the prompt is answered with a typed text.
-class AppointmentFileHost : public DataFileHost {
+// Reports go to the host below.
+class AppointmentFileHost : public StackedDataFileHost {
 public:
-    AppointmentFileHost() { SetDataFileHost(this); }
-    ~AppointmentFileHost() override { SetDataFileHost(nullptr); }
-    AppointmentFileHost(const AppointmentFileHost&) = delete;
-    AppointmentFileHost& operator=(const AppointmentFileHost&) = delete;
-
     char* AppointmentPassword() override { return appointment; }
     char* AddressPassword() override { return address; }
     std::string CurrentPath() const override { return path; }

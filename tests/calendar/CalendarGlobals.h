@@ -7,8 +7,10 @@
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
 #include "tests/support/RestoreAfterEachTest.h"
+#include "ui/ProgramDataFileHost.h"
 
-// The globals of calendar/ other than the stores, copied at construction and put back at destruction.
+// The globals of calendar/ other than the stores, copied at construction and put back at destruction;
+// meanwhile the data layer reports through the program's own host, as in the program.
 struct CalendarGlobals {
     template <class T> using Restored = testsupport::Restored<T>;
 
@@ -30,4 +32,5 @@ struct CalendarGlobals {
     Restored<FeiertagTabelleTyp> holidays{FeiertagTabelle};
     Restored<platform::WindowHandle> frame{FrameHwnd};
     Restored<platform::Module*> texts{LangInstance};
+    ProgramDataFileHost host;
 };

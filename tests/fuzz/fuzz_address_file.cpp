@@ -1,6 +1,5 @@
 #include "calendar/ClsAdrListe.h"
 #include "calendar/RecordFileFormat.h"
-#include "platform/MessageBoxScript.h"
 #include "tests/calendar/AddressFileHost.h"
 
 #include <bitset>
@@ -34,7 +33,6 @@ void CheckStore(ClsAdrListe& store) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    platform::MessageBoxScript boxes;
     AddressFileHost host;
     host.SetPasswords((data[0] & 2) != 0 ? "geheim" : "", "");
     host.typed = (data[0] & 4) != 0 ? "geheim" : "";

@@ -5,7 +5,6 @@
 #include "calendar/DateArithmetic.h"
 #include "calendar/RecordFileFormat.h"
 #include "platform/File.h"
-#include "platform/MessageBoxScript.h"
 #include "tests/calendar/AppointmentTestSupport.h"
 
 #include <cstddef>
@@ -74,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    platform::MessageBoxScript boxes;
     AppointmentFileHost host;
     host.SetPassword((data[0] & 1) != 0 ? "geheim" : "");
     host.typed = (data[0] & 2) != 0 ? "geheim" : "";
