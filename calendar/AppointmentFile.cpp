@@ -2,12 +2,10 @@
 
 #include "calendar/Benutzer.h"
 #include "calendar/ClsListe.h"
-#include "calendar/CommandIds.h"
 #include "calendar/CurrentDate.h"
 #include "calendar/DataFileHost.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/FileScramble.h"
-#include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
 #include "calendar/ProductCaption.h"

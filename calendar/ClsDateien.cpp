@@ -4,7 +4,6 @@
 #include "calendar/ClsListe.h"
 #include "calendar/CommandIds.h"
 #include "calendar/DataFileHost.h"
-#include "calendar/FrameLink.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
 #include "calendar/ProductCaption.h"
@@ -290,9 +289,8 @@ bool ClsDateien::SaveAsDialog(bool dBase) {
                        platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION | platform::MB_YESNO);
         if (answer != platform::IDYES) {
             if (!dBase) {
-                platform::PostMessage(
-                    FrameHwnd, platform::WM_COMMAND,
-                    kind == FK_APPOINTMENTS ? CM_SAVE_APPOINTMENTS_AS : CM_SAVE_ADDRESSES_AS, 0);
+                CurrentDataFileHost().RepeatSaveAs(kind == FK_APPOINTMENTS ? CM_SAVE_APPOINTMENTS_AS
+                                                                           : CM_SAVE_ADDRESSES_AS);
             }
             return false;
         }

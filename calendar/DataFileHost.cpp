@@ -31,6 +31,7 @@ public:
     void ShowStatus(const std::string&) override {}
     void StoreChanged() override {}
     void StartNewFileSet() override {}
+    void RepeatSaveAs(unsigned) override {}
 
 private:
     char appointmentPassword_[kPasswordFieldSize] = {};

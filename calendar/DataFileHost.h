@@ -33,6 +33,9 @@ public:
     virtual void StoreChanged() = 0;
     // A new set of files is started once the current command has returned.
     virtual void StartNewFileSet() = 0;
+    // The Save-as command (CM_SAVE_APPOINTMENTS_AS or CM_SAVE_ADDRESSES_AS) runs again once the current
+    // one has returned, after the user refused to overwrite a file.
+    virtual void RepeatSaveAs(unsigned command) = 0;
 };
 
 DataFileHost& CurrentDataFileHost();
@@ -59,6 +62,7 @@ public:
     void ShowStatus(const std::string& text) override { below_.ShowStatus(text); }
     void StoreChanged() override { below_.StoreChanged(); }
     void StartNewFileSet() override { below_.StartNewFileSet(); }
+    void RepeatSaveAs(unsigned command) override { below_.RepeatSaveAs(command); }
 
 private:
     DataFileHost& below_;

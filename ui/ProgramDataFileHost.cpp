@@ -21,3 +21,7 @@ void ProgramDataFileHost::StartNewFileSet() {
     // Posted: the frame starts a new set of files once the read that asks for it has returned.
     platform::PostMessage(FrameHwnd, platform::WM_COMMAND, CM_FILE_NEW, 0);
 }
+
+void ProgramDataFileHost::RepeatSaveAs(unsigned command) {
+    platform::PostMessage(FrameHwnd, platform::WM_COMMAND, command, 0);
+}
