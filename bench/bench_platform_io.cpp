@@ -2,6 +2,8 @@
 // - start-up reads about 500 settings from KALVENTO.INI: budget 10 us per read (5 ms in all);
 // - a full data file is 32,767 records, read and written in record-sized pieces: budget 50 ms to read
 //   it, 250 ms to write it beside the old one and replace it (syncs included);
+// - saving all options writes 60 keys: they go to disk in one safe replace, so the batch costs at most
+//   2 times one key written on its own (about 40 times before batching);
 // - the address order compares names while sorting 32,767 records: budget 300 ns per comparison.
 
 #include "platform/Charset.h"
@@ -10,8 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,35 @@ void BM_SettingsReadsAtStartUp(benchmark::State& state) {
     state.SetLabel("budget 10 us per read");
 }
 BENCHMARK(BM_SettingsReadsAtStartUp)->Unit(benchmark::kMillisecond);
+
+double SecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SaveSixtyOptionsInOneBatch(benchmark::State& state) {
+    WriteSettingsFile();
+    constexpr int kOptions = 60;
+    double single = 0;
+    double batch = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const std::string value = std::to_string(++round);
+        single += SecondsOf([&] { platform::WriteProfileString("BENCH.INI", "Single", "Key", value); });
+        batch += SecondsOf([&] {
+            const platform::ProfileWriteBatch oneReplace;
+            for (int key = 0; key < kOptions; ++key) {
+                platform::WriteProfileString("BENCH.INI", "Section" + std::to_string(key % 3),
+                                             "Key" + std::to_string(key), value);
+            }
+        });
+    }
+    state.counters["ratio_to_one_key"] = batch / single;
+    state.counters["goal"] = 2;
+    state.SetLabel("60 keys: at most 2 times one key");
+}
+BENCHMARK(BM_SaveSixtyOptionsInOneBatch)->Unit(benchmark::kMillisecond);
 
 void WriteRecords(File& file) {
     std::vector<char> record(kRecordSize, 'x');

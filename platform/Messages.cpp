@@ -1,5 +1,7 @@
 #include "platform/Messages.h"
 
+#include "platform/Profile.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -25,6 +27,15 @@ MessageTarget* TargetOf(WindowHandle handle) {
     return found != TheRegistry().targets.end() ? found->second : nullptr;
 }
 
+// Settings a command writes reach the disk together when it is done: one safe replace, not one per key.
+LResult Dispatch(MessageTarget& target, unsigned message, WParam wParam, LParam lParam) {
+    if (message != WM_COMMAND) {
+        return target.HandleMessage(message, wParam, lParam);
+    }
+    const ProfileWriteBatch batch;
+    return target.HandleMessage(message, wParam, lParam);
+}
+
 const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class PostedMessageEvent : public QEvent {
@@ -35,7 +46,7 @@ public:
     // The window may have gone since the message was posted; then nothing happens.
     void Deliver() const {
         if (MessageTarget* target = TargetOf(handle_)) {
-            target->HandleMessage(message_, wParam_, lParam_);
+            Dispatch(*target, message_, wParam_, lParam_);
         }
     }
 
@@ -86,7 +97,7 @@ bool IsWindowHandle(WindowHandle handle) {
 
 LResult SendMessage(WindowHandle handle, unsigned message, WParam wParam, LParam lParam) {
     MessageTarget* target = TargetOf(handle);
-    return target != nullptr ? target->HandleMessage(message, wParam, lParam) : 0;
+    return target != nullptr ? Dispatch(*target, message, wParam, lParam) : 0;
 }
 
 bool PostMessage(WindowHandle handle, unsigned message, WParam wParam, LParam lParam) {

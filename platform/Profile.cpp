@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -149,11 +150,96 @@ bool Store(const std::string& path, const IniDocument& document) {
     return replacement.Commit();
 }
 
+// Writes held back by open batches, by path: each file's document with the batch's values, and the
+// values themselves, which go onto the file as it stands when the batch ends.
+struct PendingEdit {
+    std::string section;
+    std::string key;
+    std::string line;
+};
+
+struct PendingFile {
+    IniDocument document;
+    std::vector<PendingEdit> edits;
+    bool writable = false;
+};
+
+int& BatchDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+std::unordered_map<std::string, PendingFile>& Pending() {
+    static std::unordered_map<std::string, PendingFile> pending;
+    return pending;
+}
+
+const IniDocument& CurrentDocument(const std::string& path) {
+    if (const auto found = Pending().find(path); found != Pending().end()) {
+        return found->second.document;
+    }
+    return Load(path).document;
+}
+
+bool StoreAndRemember(const std::string& path, IniDocument changed) {
+    if (!Store(path, changed)) {
+        return false;
+    }
+    Cache().insert_or_assign(path, CachedFile{StampOf(path), std::move(changed), false});
+    return true;
+}
+
+bool WriteNow(const std::string& path, std::string_view section, std::string_view key,
+              const std::string& line) {
+    const CachedFile& current = Load(path);
+    const std::optional<std::string_view> stored = current.document.Find(section, key);
+    // Rewriting the same value would cost a full safe replace; the answer stays what a write would give.
+    if (stored && *stored == line) {
+        return FileReplacement(path).IsOpen();
+    }
+    IniDocument changed = current.document;
+    changed.Set(section, key, line);
+    return StoreAndRemember(path, std::move(changed));
+}
+
+bool WriteInBatch(const std::string& path, std::string_view section, std::string_view key,
+                  const std::string& line) {
+    auto [entry, first] = Pending().try_emplace(path);
+    PendingFile& pending = entry->second;
+    if (first) {
+        pending.document = Load(path).document;
+        pending.writable = FileReplacement(path).IsOpen();
+    }
+    if (!pending.writable) {
+        return false;
+    }
+    const std::optional<std::string_view> stored = pending.document.Find(section, key);
+    if (!stored || *stored != line) {
+        pending.document.Set(section, key, line);
+        pending.edits.push_back({std::string(section), std::string(key), line});
+    }
+    return true;
+}
+
+void StorePendingWrites() {
+    for (auto& [path, pending] : Pending()) {
+        if (pending.edits.empty()) {
+            continue;
+        }
+        IniDocument changed = Load(path).document;
+        for (const PendingEdit& edit : pending.edits) {
+            changed.Set(edit.section, edit.key, edit.line);
+        }
+        StoreAndRemember(path, std::move(changed));
+    }
+    Pending().clear();
+}
+
 } // namespace
 
 std::string ReadProfileString(std::string_view file, std::string_view section, std::string_view key,
                               std::string_view defaultValue) {
-    const std::optional<std::string_view> value = Load(ProfilePath(file)).document.Find(section, key);
+    const std::optional<std::string_view> value = CurrentDocument(ProfilePath(file)).Find(section, key);
     return std::string(value ? CleanValue(*value) : WithoutTrailingBlanks(defaultValue));
 }
 
@@ -193,20 +279,18 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
         return false;
     }
     const std::string path = ProfilePath(file);
-    const CachedFile& current = Load(path);
     const std::string line = StoredLine(value);
-    const std::optional<std::string_view> stored = current.document.Find(section, key);
-    // Rewriting the same value would cost a full safe replace; the answer stays what a write would give.
-    if (stored && *stored == line) {
-        return FileReplacement(path).IsOpen();
+    return BatchDepth() > 0 ? WriteInBatch(path, section, key, line) : WriteNow(path, section, key, line);
+}
+
+ProfileWriteBatch::ProfileWriteBatch() {
+    ++BatchDepth();
+}
+
+ProfileWriteBatch::~ProfileWriteBatch() {
+    if (--BatchDepth() == 0) {
+        StorePendingWrites();
     }
-    IniDocument changed = current.document;
-    changed.Set(section, key, line);
-    if (!Store(path, changed)) {
-        return false;
-    }
-    Cache().insert_or_assign(path, CachedFile{StampOf(path), std::move(changed), false});
-    return true;
 }
 
 } // namespace platform

@@ -24,4 +24,15 @@ int ReadProfileInt(std::string_view file, std::string_view section, std::string_
 bool WriteProfileString(std::string_view file, std::string_view section, std::string_view key,
                         std::string_view value);
 
+// While one is alive, writes go to disk together, one safe replace per file when the outermost batch
+// ends; reads in between see the written values. A write in a batch answers whether the file can be
+// replaced; should the final replace still fail, the file on disk stays as it was before the batch.
+class ProfileWriteBatch {
+public:
+    ProfileWriteBatch();
+    ~ProfileWriteBatch();
+    ProfileWriteBatch(const ProfileWriteBatch&) = delete;
+    ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
+};
+
 } // namespace platform

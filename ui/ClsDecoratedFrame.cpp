@@ -157,6 +157,7 @@ ClsDecoratedFrame::~ClsDecoratedFrame() {
         FrameHwnd = platform::kNoWindow;
     }
     const platform::Rect position = LastNormalPosition();
+    const platform::ProfileWriteBatch oneReplace;
     WritePositionValue("X", position.left);
     WritePositionValue("Y", position.top);
     WritePositionValue("W", position.Width());

@@ -5,6 +5,7 @@
 #include "calendar/Optionen.h"
 #include "calendar/SettingValues.h"
 #include "calendar/Settings.h"
+#include "platform/Profile.h"
 #include "ui/StartupGlobals.h"
 
 #include <algorithm>
@@ -329,6 +330,7 @@ void LoadAlarmSounds(AlarmSounds& sounds) {
 }
 
 void SaveAllOptions(const AlarmSounds& sounds) {
+    const platform::ProfileWriteBatch oneReplace;
     WriteAlarmSounds(sounds);
     WriteViewGrid();
     WriteGeneralOptions();

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 #include "platform/File.h"
+#include "tests/support/ReplacementWatch.h"
 #include "tests/support/TestGuards.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,55 @@ TEST(ReadProfileString, SeesChangesMadeBehindItsBack) {
     EXPECT_EQ(platform::ReadProfileInt(kIni, "General", "AutoSave", 9), 2);
     platform::DeleteFile(path);
     EXPECT_EQ(platform::ReadProfileInt(kIni, "General", "AutoSave", 9), 9);
+}
+
+TEST(ProfileWriteBatch, WritesReachTheDiskInOneReplaceAndReadsSeeThemAtOnce) {
+    testsupport::WindowsDirectoryGuard windows;
+    const std::string path = windows.File(kIni);
+    const std::string original = "; kept\r\n[General]\r\nAutoSave=0\r\n";
+    testsupport::WriteWholeFile(path, original);
+    testsupport::ReplacementWatch watch(windows.Path(), kIni);
+    {
+        const platform::ProfileWriteBatch outer;
+        {
+            const platform::ProfileWriteBatch inner;
+            ASSERT_TRUE(platform::WriteProfileString(kIni, "General", "AutoSave", "1"));
+        }
+        ASSERT_TRUE(platform::WriteProfileString(kIni, "View", "Mode", "3"));
+        ASSERT_TRUE(platform::WriteProfileString(kIni, "View", "Mode", "4"));
+        EXPECT_EQ(platform::ReadProfileInt(kIni, "general", "autosave", 9), 1);
+        EXPECT_EQ(platform::ReadProfileInt(kIni, "View", "Mode", 9), 4);
+        EXPECT_EQ(testsupport::ReadWholeFile(path), original);
+        // Another program's change in the meantime survives the batch.
+        testsupport::WriteWholeFile(path, original + "Backup=1\r\n");
+    }
+    EXPECT_EQ(watch.Count(), 1);
+    EXPECT_EQ(testsupport::ReadWholeFile(path),
+              "; kept\r\n[General]\r\nAutoSave=1\r\nBackup=1\r\n[View]\r\nMode=4\r\n");
+}
+
+TEST(ProfileWriteBatch, AFileThatCannotBeReplacedIsRefusedAndStaysAsItWas) {
+    testsupport::WindowsDirectoryGuard windows;
+    const std::string path = windows.File(kIni);
+    const std::string original = "[General]\r\nAutoSave=0\r\n";
+    testsupport::WriteWholeFile(path, original);
+    chmod(path.c_str(), 0444);
+    {
+        const platform::ProfileWriteBatch batch;
+        EXPECT_FALSE(platform::WriteProfileString(kIni, "General", "AutoSave", "1"));
+        EXPECT_EQ(platform::ReadProfileInt(kIni, "General", "AutoSave", 9), 0);
+    }
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(testsupport::ReadWholeFile(path), original);
+
+    {
+        const platform::ProfileWriteBatch batch;
+        ASSERT_TRUE(platform::WriteProfileString(kIni, "General", "AutoSave", "1"));
+        platform::SetWriteFailureAfterBytesForTests(5);
+    }
+    platform::SetWriteFailureAfterBytesForTests(-1);
+    EXPECT_EQ(testsupport::ReadWholeFile(path), original);
+    EXPECT_EQ(platform::ReadProfileInt(kIni, "General", "AutoSave", 9), 0);
 }
 
 } // namespace

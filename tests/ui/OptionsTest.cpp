@@ -3,6 +3,7 @@
 #include "calendar/Benutzer.h"
 #include "calendar/Optionen.h"
 #include "calendar/Settings.h"
+#include "tests/support/ReplacementWatch.h"
 #include "tests/support/TestGuards.h"
 #include "tests/ui/LanguageLibrary.h"
 #include "ui/StartupGlobals.h"
@@ -248,7 +249,9 @@ TEST_F(OptionsTest, SaveAndReloadKeepsEveryOption) {
 
     const OptionenSatz saved = Optionen;
     const FarbTabelleTyp savedTable = FarbTabelle;
+    testsupport::ReplacementWatch watch(windows_.Path(), SETTINGS_FILE);
     SaveAllOptions(sounds);
+    EXPECT_EQ(watch.Count(), 1);
     EXPECT_EQ(Optionen.OptionsChanged, 1);
     EXPECT_EQ(Get("View", "StartAM"), "830");
     EXPECT_EQ(Get("View", "EverYear"), "10");
