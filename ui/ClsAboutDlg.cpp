@@ -60,22 +60,22 @@ void ClsAboutDlg::SetupWindow() {
     platform::FontSpec title;
     title.height = 2 * platform::DialogBaseUnits().cy;
     title.weight = 700;
-    SetItemFont(kName, title);
-    SetItemText(kName, programName_);
-    SetItemText(kVersion, versionLine_);
+    SetItemFont(idc::About::kName, title);
+    SetItemText(idc::About::kName, programName_);
+    SetItemText(idc::About::kVersion, versionLine_);
 
     const platform::SystemFigures figures =
         testFigures != nullptr ? *testFigures : platform::ReadSystemFigures();
-    SetItemText(kWindowSystem, platform::Utf8ToCp1252("Fenstersystem: " + figures.windowSystem));
+    SetItemText(idc::About::kWindowSystem, platform::Utf8ToCp1252("Fenstersystem: " + figures.windowSystem));
     if (!figures.processor.empty()) {
-        SetItemText(kProcessor, platform::Utf8ToCp1252("CPU: " + figures.processor));
+        SetItemText(idc::About::kProcessor, platform::Utf8ToCp1252("CPU: " + figures.processor));
     }
     if (figures.freeMemoryKb) {
-        SetItemText(kFreeMemory, FreeMemoryText(*figures.freeMemoryKb));
+        SetItemText(idc::About::kFreeMemory, FreeMemoryText(*figures.freeMemoryKb));
     }
     if (figures.freeMemoryPercent) {
-        SetItemText(kResourcesLabel, "Ressourcen:");
-        SetItemText(kResources, ResourcesText(*figures.freeMemoryPercent));
+        SetItemText(idc::About::kResourcesLabel, "Ressourcen:");
+        SetItemText(idc::About::kResources, ResourcesText(*figures.freeMemoryPercent));
     }
 }
 

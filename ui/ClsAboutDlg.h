@@ -11,14 +11,6 @@
 // The information box: the program's icon, name and version, and four lines about the running system.
 class ClsAboutDlg : public platform::Dialog {
 public:
-    static constexpr int kName = idc::About::kName;
-    static constexpr int kVersion = idc::About::kVersion;
-    static constexpr int kWindowSystem = idc::About::kWindowSystem;
-    static constexpr int kProcessor = idc::About::kProcessor;
-    static constexpr int kFreeMemory = idc::About::kFreeMemory;
-    static constexpr int kResourcesLabel = idc::About::kResourcesLabel;
-    static constexpr int kResources = idc::About::kResources;
-
     ClsAboutDlg(platform::Window* parent, unsigned templateId, std::string_view programName,
                 std::string_view versionLine, const platform::Module& module);
 

@@ -31,15 +31,15 @@ ClsNeuesPasswortDlg::ClsNeuesPasswortDlg(platform::Window* parent, const platfor
 
 void ClsNeuesPasswortDlg::SetupWindow() {
     Dialog::SetupWindow();
-    SetItemTextLimit(kPassword, kMaxPasswordLength);
-    SetItemTextLimit(kRepetition, kMaxPasswordLength);
-    SetCheck(kAddressFile, platform::BF_CHECKED);
-    SetCheck(kAppointmentFile, platform::BF_CHECKED);
+    SetItemTextLimit(idc::NewPassword::kPassword, kMaxPasswordLength);
+    SetItemTextLimit(idc::NewPassword::kRepetition, kMaxPasswordLength);
+    SetCheck(idc::NewPassword::kAddressFile, platform::BF_CHECKED);
+    SetCheck(idc::NewPassword::kAppointmentFile, platform::BF_CHECKED);
 }
 
 void ClsNeuesPasswortDlg::CmOk() {
-    std::string password = GetItemText(kPassword, kMaxPasswordLength);
-    std::string repetition = GetItemText(kRepetition, kMaxPasswordLength);
+    std::string password = GetItemText(idc::NewPassword::kPassword, kMaxPasswordLength);
+    std::string repetition = GetItemText(idc::NewPassword::kRepetition, kMaxPasswordLength);
     const bool same = password == repetition;
     Wipe(repetition);
     if (!same) {
@@ -49,11 +49,11 @@ void ClsNeuesPasswortDlg::CmOk() {
                                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
-    if (GetCheck(kAddressFile) == platform::BF_CHECKED) {
+    if (GetCheck(idc::NewPassword::kAddressFile) == platform::BF_CHECKED) {
         SetPassword(Dateien.addressPassword, password);
         AdressListe.SetModified();
     }
-    if (GetCheck(kAppointmentFile) == platform::BF_CHECKED) {
+    if (GetCheck(idc::NewPassword::kAppointmentFile) == platform::BF_CHECKED) {
         SetPassword(Dateien.appointmentPassword, password);
         TerminListe.SetModified();
     }
@@ -63,8 +63,8 @@ void ClsNeuesPasswortDlg::CmOk() {
 }
 
 void ClsNeuesPasswortDlg::ClearEntries() {
-    SetItemText(kPassword, "");
-    SetItemText(kRepetition, "");
+    SetItemText(idc::NewPassword::kPassword, "");
+    SetItemText(idc::NewPassword::kRepetition, "");
 }
 
 void RunNewPasswordDialog(platform::Window* view) {

@@ -7,10 +7,6 @@
 // reaches a file at its next save; until then the file counts as changed. Two empty entries remove it.
 class ClsNeuesPasswortDlg : public platform::Dialog {
 public:
-    static constexpr int kPassword = idc::NewPassword::kPassword;
-    static constexpr int kRepetition = idc::NewPassword::kRepetition;
-    static constexpr int kAddressFile = idc::NewPassword::kAddressFile;
-    static constexpr int kAppointmentFile = idc::NewPassword::kAppointmentFile;
     static constexpr int kMaxPasswordLength = 12;
 
     ClsNeuesPasswortDlg(platform::Window* parent, const platform::Module& module);

@@ -60,25 +60,28 @@ std::string SearchEntryText(const TerminSatz& record) {
 
 ClsSuchenDlg::ClsSuchenDlg(platform::Window* parent, const platform::Module& module, Datum* target)
     : Dialog(parent, module, IDD_APPOINTMENT_SEARCH), target_(target) {
-    OnCommand(kSearch, [this] { CmSearch(); });
-    OnCommand(kGoTo, [this] { CmGoTo(); });
-    OnCommand(kAlphabetical, [this] { OrderChosen(); });
-    OnCommand(kByTime, [this] { OrderChosen(); });
-    OnCommand(kHelp, [this] { platform::WinHelp(Handle(), HelpFile, platform::HELP_CONTEXT, kHelpContext); });
-    OnNotify(kResults, platform::LBN_DBLCLK,
-             [this] { platform::PostMessage(Handle(), platform::WM_COMMAND, kGoTo, 0); });
+    OnCommand(idc::AppointmentSearch::kSearch, [this] { CmSearch(); });
+    OnCommand(idc::AppointmentSearch::kGoTo, [this] { CmGoTo(); });
+    OnCommand(idc::AppointmentSearch::kAlphabetical, [this] { OrderChosen(); });
+    OnCommand(idc::AppointmentSearch::kByTime, [this] { OrderChosen(); });
+    OnCommand(idc::AppointmentSearch::kHelp,
+              [this] { platform::WinHelp(Handle(), HelpFile, platform::HELP_CONTEXT, kHelpContext); });
+    OnNotify(idc::AppointmentSearch::kResults, platform::LBN_DBLCLK, [this] {
+        platform::PostMessage(Handle(), platform::WM_COMMAND, idc::AppointmentSearch::kGoTo, 0);
+    });
 }
 
 void ClsSuchenDlg::SetupWindow() {
     Dialog::SetupWindow();
     // The search term is kept in a description-sized buffer: what does not fit cannot be typed.
-    SetItemTextLimit(kTerm, kMaxTermLength);
-    CheckRadioButton(kAlphabetical, kByTime, kByTime);
+    SetItemTextLimit(idc::AppointmentSearch::kTerm, kMaxTermLength);
+    CheckRadioButton(idc::AppointmentSearch::kAlphabetical, idc::AppointmentSearch::kByTime,
+                     idc::AppointmentSearch::kByTime);
 }
 
 void ClsSuchenDlg::CmSearch() {
-    term_ = GetItemText(kTerm, kMaxTermLength);
-    caseSensitive_ = GetCheck(kCaseSensitive) == platform::BF_CHECKED;
+    term_ = GetItemText(idc::AppointmentSearch::kTerm, kMaxTermLength);
+    caseSensitive_ = GetCheck(idc::AppointmentSearch::kCaseSensitive) == platform::BF_CHECKED;
     searched_ = true;
     if (!Search()) {
         platform::ShowMessageBox(Handle(), LoadLangText(IDS_SEARCH_NOT_FOUND),
@@ -108,7 +111,7 @@ bool ClsSuchenDlg::Search() {
             results.push_back({SearchEntryText(record), record.Identity()});
         }
     }
-    if (GetCheck(kByTime) != platform::BF_CHECKED) {
+    if (GetCheck(idc::AppointmentSearch::kByTime) != platform::BF_CHECKED) {
         const platform::CursorHandle previous = platform::CurrentCursor();
         platform::SetCursor(platform::WaitCursor());
         // Equal descriptions keep the store's order, as inserting each before the first greater one would.
@@ -117,22 +120,24 @@ bool ClsSuchenDlg::Search() {
         });
         platform::SetCursor(previous);
     }
-    SetItemRedraw(kResults, false);
-    ClearList(kResults);
+    SetItemRedraw(idc::AppointmentSearch::kResults, false);
+    ClearList(idc::AppointmentSearch::kResults);
     for (const Result& result : results) {
-        SetItemData(kResults, AddString(kResults, result.entry), static_cast<std::intptr_t>(result.identity));
+        SetItemData(idc::AppointmentSearch::kResults,
+                    AddString(idc::AppointmentSearch::kResults, result.entry),
+                    static_cast<std::intptr_t>(result.identity));
     }
-    SetItemRedraw(kResults, true);
+    SetItemRedraw(idc::AppointmentSearch::kResults, true);
     return !results.empty();
 }
 
 // The store may have changed under the open dialog; an appointment deleted meanwhile moves nothing.
 void ClsSuchenDlg::CmGoTo() {
-    const int selected = GetSelIndex(kResults);
+    const int selected = GetSelIndex(idc::AppointmentSearch::kResults);
     if (selected < 0) {
         return;
     }
-    const auto identity = static_cast<RecordId>(GetItemData(kResults, selected));
+    const auto identity = static_cast<RecordId>(GetItemData(idc::AppointmentSearch::kResults, selected));
     if (const TerminSatz* record = TerminListe.Find(identity)) {
         *target_ = Datum{record->start.year, record->start.day, record->start.month};
     } else {

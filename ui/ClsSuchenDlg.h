@@ -13,14 +13,6 @@ class ClsMainWindow;
 // the one chosen. Ends with 1 after "Gehe zu", with IDCANCEL (date untouched) after "Abbrechen".
 class ClsSuchenDlg : public platform::Dialog {
 public:
-    static constexpr int kTerm = idc::AppointmentSearch::kTerm;
-    static constexpr int kSearch = idc::AppointmentSearch::kSearch;
-    static constexpr int kResults = idc::AppointmentSearch::kResults;
-    static constexpr int kAlphabetical = idc::AppointmentSearch::kAlphabetical;
-    static constexpr int kByTime = idc::AppointmentSearch::kByTime;
-    static constexpr int kGoTo = idc::AppointmentSearch::kGoTo;
-    static constexpr int kHelp = idc::AppointmentSearch::kHelp;
-    static constexpr int kCaseSensitive = idc::AppointmentSearch::kCaseSensitive;
     static constexpr int kMaxTermLength = static_cast<int>(kShortDescriptionSize) - 1;
 
     ClsSuchenDlg(platform::Window* parent, const platform::Module& module, Datum* target);

@@ -56,18 +56,18 @@ protected:
 
     static std::vector<std::string> Results(platform::Dialog& d) {
         std::vector<std::string> lines;
-        for (int i = 0; i < d.GetCount(ClsSuchenDlg::kResults); ++i) {
-            lines.push_back(d.GetString(ClsSuchenDlg::kResults, i));
+        for (int i = 0; i < d.GetCount(idc::AppointmentSearch::kResults); ++i) {
+            lines.push_back(d.GetString(idc::AppointmentSearch::kResults, i));
         }
         return lines;
     }
 
     static void Search(platform::Dialog& d, const std::string& term, bool caseSensitive = false) {
-        d.TypeItemText(ClsSuchenDlg::kTerm, term);
-        if ((d.GetCheck(ClsSuchenDlg::kCaseSensitive) == platform::BF_CHECKED) != caseSensitive) {
-            d.ClickItem(ClsSuchenDlg::kCaseSensitive);
+        d.TypeItemText(idc::AppointmentSearch::kTerm, term);
+        if ((d.GetCheck(idc::AppointmentSearch::kCaseSensitive) == platform::BF_CHECKED) != caseSensitive) {
+            d.ClickItem(idc::AppointmentSearch::kCaseSensitive);
         }
-        d.ClickItem(ClsSuchenDlg::kSearch);
+        d.ClickItem(idc::AppointmentSearch::kSearch);
     }
 
     int Run(const platform::ModalDriver::Step& step) {
@@ -112,23 +112,23 @@ TEST_F(SuchenDlgTest, FindsTheTermInTheDescriptionsWithAndWithoutCase) {
 
 TEST_F(SuchenDlgTest, OrderRadiosResortTheLastSearchOnly) {
     Run([](platform::Dialog& d) {
-        d.ClickItem(ClsSuchenDlg::kAlphabetical); // before the first search: nothing
-        EXPECT_EQ(d.GetCount(ClsSuchenDlg::kResults), 0);
-        d.ClickItem(ClsSuchenDlg::kByTime);
+        d.ClickItem(idc::AppointmentSearch::kAlphabetical); // before the first search: nothing
+        EXPECT_EQ(d.GetCount(idc::AppointmentSearch::kResults), 0);
+        d.ClickItem(idc::AppointmentSearch::kByTime);
         Search(d, "a");
         EXPECT_EQ(Results(d), (std::vector<std::string>{"02.03.2026  beta", "01.04.2026  M\xFCller anrufen",
                                                         "07.05.2026  Alpha 10.30", "09.01.2027  gamma"}));
         // The term typed since then is not used: the order applies to the last search.
-        d.TypeItemText(ClsSuchenDlg::kTerm, "gamma");
-        d.ClickItem(ClsSuchenDlg::kAlphabetical);
+        d.TypeItemText(idc::AppointmentSearch::kTerm, "gamma");
+        d.ClickItem(idc::AppointmentSearch::kAlphabetical);
         EXPECT_EQ(Results(d),
                   (std::vector<std::string>{"07.05.2026  Alpha 10.30", "02.03.2026  beta",
                                             "09.01.2027  gamma", "01.04.2026  M\xFCller anrufen"}));
         // An empty term lists everything, and its order can be switched too.
         Search(d, "");
-        d.ClickItem(ClsSuchenDlg::kAlphabetical);
-        EXPECT_EQ(d.GetString(ClsSuchenDlg::kResults, 0), "04.07.2026  10-30 Uhr");
-        EXPECT_EQ(d.GetString(ClsSuchenDlg::kResults, 1), "07.05.2026  Alpha 10.30");
+        d.ClickItem(idc::AppointmentSearch::kAlphabetical);
+        EXPECT_EQ(d.GetString(idc::AppointmentSearch::kResults, 0), "04.07.2026  10-30 Uhr");
+        EXPECT_EQ(d.GetString(idc::AppointmentSearch::kResults, 1), "07.05.2026  Alpha 10.30");
         d.PressEscape();
     });
 }
@@ -136,7 +136,7 @@ TEST_F(SuchenDlgTest, OrderRadiosResortTheLastSearchOnly) {
 TEST_F(SuchenDlgTest, GoToNeedsAChoiceAndADoubleClickActsAsGoTo) {
     EXPECT_EQ(Run([](platform::Dialog& d) {
                   Search(d, "M\xFCLLER");
-                  d.ClickItem(ClsSuchenDlg::kGoTo); // nothing chosen yet
+                  d.ClickItem(idc::AppointmentSearch::kGoTo); // nothing chosen yet
                   EXPECT_TRUE(d.IsRunning());
                   d.ClickItem(platform::IDCANCEL);
               }),
@@ -144,7 +144,7 @@ TEST_F(SuchenDlgTest, GoToNeedsAChoiceAndADoubleClickActsAsGoTo) {
     EXPECT_EQ(target_, uitests::Day(2000, 1, 1));
     EXPECT_EQ(Run([](platform::Dialog& d) {
                   Search(d, "M\xFCLLER");
-                  d.DoubleClickItem(ClsSuchenDlg::kResults, 1);
+                  d.DoubleClickItem(idc::AppointmentSearch::kResults, 1);
                   EXPECT_TRUE(d.IsRunning()); // the double click posts "Gehe zu"
                   platform::DeliverPostedMessages();
               }),
@@ -158,8 +158,8 @@ TEST_F(SuchenDlgTest, AnAppointmentDeletedWhileTheDialogIsOpenMovesNothing) {
                   Search(d, "gamma");
                   TerminListe.SetCursor(TerminListe.End() - 1);
                   TerminListe.DeleteCurrent();
-                  d.SetSelIndex(ClsSuchenDlg::kResults, 0);
-                  d.ClickItem(ClsSuchenDlg::kGoTo);
+                  d.SetSelIndex(idc::AppointmentSearch::kResults, 0);
+                  d.ClickItem(idc::AppointmentSearch::kGoTo);
               }),
               1);
     EXPECT_EQ(target_, uitests::Day(2000, 1, 1));
@@ -170,8 +170,8 @@ TEST_F(SuchenDlgTest, ALongTermIsCutToWhatADescriptionHolds) {
     Add(uitests::Appointment(uitests::At(2026, 8, 1, 9), 10, 0, std::string(49, 'x').c_str()));
     Run([](platform::Dialog& d) {
         Search(d, std::string(255, 'x'));
-        EXPECT_EQ(d.GetItemText(ClsSuchenDlg::kTerm, 300).size(), 49u);
-        EXPECT_EQ(d.GetCount(ClsSuchenDlg::kResults), 1);
+        EXPECT_EQ(d.GetItemText(idc::AppointmentSearch::kTerm, 300).size(), 49u);
+        EXPECT_EQ(d.GetCount(idc::AppointmentSearch::kResults), 1);
         d.PressEscape();
     });
 }
@@ -190,8 +190,8 @@ TEST_F(SuchenDlgTest, TheCommandMovesTheCalendarToTheFoundAppointment) {
     TheView = &Window();
     driver_.Expect(IDD_APPOINTMENT_SEARCH, [](platform::Dialog& d) {
         Search(d, "gamma");
-        d.SetSelIndex(ClsSuchenDlg::kResults, 0);
-        d.ClickItem(ClsSuchenDlg::kGoTo);
+        d.SetSelIndex(idc::AppointmentSearch::kResults, 0);
+        d.ClickItem(idc::AppointmentSearch::kGoTo);
     });
     RunSearchCommand(Window());
     EXPECT_EQ(Window().DisplayDate, uitests::Day(2027, 1, 9));
