@@ -125,10 +125,11 @@ void ClsVorwarnDlg::SetupWindow() {
     Dialog::SetupWindow();
     SetItemFont(kDescription, bigFont_);
     current_ = FindDueAppointment();
-    if (TerminSatz* record = TerminListe.Find(current_); record != nullptr) {
-        if ((record->flags & TF_AUTOSTART) != 0 && RunAutostart(*record)) {
-            EndDialog(platform::IDCANCEL);
-        }
+    if (const TerminSatz* due = TerminListe.Find(current_);
+        due != nullptr && (due->flags & TF_AUTOSTART) != 0 && RunAutostart(*due)) {
+        EndDialog(platform::IDCANCEL);
+    }
+    if (const TerminSatz* record = TerminListe.Find(current_); record != nullptr) {
         priority_ = static_cast<std::int16_t>(record->Priority());
         FillControls(*record);
     } else {
@@ -144,9 +145,9 @@ void ClsVorwarnDlg::SetupWindow() {
 
 // Starts the program that the notes name; false when they name none or the user does not let it start, so
 // that the reminder is shown.
-bool ClsVorwarnDlg::RunAutostart(TerminSatz& record) {
-    const std::string command = AutostartCommandOf(record);
-    if (command.empty() || !ConfirmAutostart(Handle(), record.shortDescription, command)) {
+bool ClsVorwarnDlg::RunAutostart(const TerminSatz& due) {
+    const std::string command = AutostartCommandOf(due);
+    if (command.empty() || !ConfirmAutostart(Handle(), due.shortDescription, command)) {
         return false;
     }
     const int result = platform::StartProgram(command);
@@ -155,10 +156,14 @@ bool ClsVorwarnDlg::RunAutostart(TerminSatz& record) {
                                  FormatText(LoadLangText(IDS_AUTOSTART_ERROR), {std::string_view(command)}),
                                  kOwnedError);
     }
-    record.reminder.year = 0;
-    record.flags = static_cast<std::uint16_t>((record.flags | TF_MANUAL_DONE | TF_DONE) & ~TF_AUTOSTART);
-    changedStore_ = true;
-    doneOrMoved_ = true;
+    // The question and the message ran loops of their own, so the appointment is looked up again.
+    if (TerminSatz* record = TerminListe.Find(current_); record != nullptr) {
+        record->reminder.year = 0;
+        record->flags =
+            static_cast<std::uint16_t>((record->flags | TF_MANUAL_DONE | TF_DONE) & ~TF_AUTOSTART);
+        changedStore_ = true;
+        doneOrMoved_ = true;
+    }
     return true;
 }
 

@@ -26,7 +26,7 @@ public:
 
 private:
     RecordId FindDueAppointment() const;
-    bool RunAutostart(TerminSatz& record);
+    bool RunAutostart(const TerminSatz& due);
     void FillControls(const TerminSatz& record);
     void FillLeadTime(const TerminSatz& record);
     void EvNewLeadTime();
