@@ -1,4 +1,6 @@
 #include "calendar/CommandIds.h"
+#include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/ModalDriver.h"
@@ -6,9 +8,12 @@
 #include "tests/support/PdfPages.h"
 #include "tests/ui/CalendarFixture.h"
 #include "tests/ui/CalendarSample.h"
+#include "tests/ui/LabelSheet.h"
+#include "ui/ClsAdressenDlg.h"
 #include "ui/ClsDecoratedFrame.h"
 #include "ui/ClsDruckenDlg.h"
 #include "ui/DateienFiles.h"
+#include "ui/FirstStartLabel.h"
 #include "ui/StartupGlobals.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +23,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -144,16 +152,24 @@ private:
     pid_t pid_ = -1;
 };
 
-class CupsPrintTest : public uitests::CalendarTest {};
+class CupsPrintTest : public uitests::CalendarTest {
+protected:
+    bool PrintServerTestable() {
+        if (!fs::exists("/usr/sbin/cupsd") || !fs::exists("/usr/lib/cups/backend/cups-pdf")) {
+            reason_ = "cups-daemon and printer-driver-cups-pdf are not installed";
+        } else if (geteuid() != 0) {
+            reason_ = "the cups-pdf backend runs only for a server started by root";
+        }
+        return reason_.empty();
+    }
+    std::string reason_;
+};
 
 // The print command of the frame, through the print dialog and the program's printer, on a real print
 // server whose default queue is a virtual PDF printer.
 TEST_F(CupsPrintTest, AMonthPagePrintsOnTheSystemsDefaultPrinter) {
-    if (!fs::exists("/usr/sbin/cupsd") || !fs::exists("/usr/lib/cups/backend/cups-pdf")) {
-        GTEST_SKIP() << "cups-daemon and printer-driver-cups-pdf are not installed";
-    }
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "the cups-pdf backend runs only for a server started by root";
+    if (!PrintServerTestable()) {
+        GTEST_SKIP() << reason_;
     }
     PrivateCups cups;
     std::string error;
@@ -212,6 +228,54 @@ TEST_F(CupsPrintTest, AMonthPagePrintsOnTheSystemsDefaultPrinter) {
     }
     EXPECT_NE(expected.TextOfPage(1).find("Dezember 2026"), std::string::npos);
     TheView = nullptr;
+}
+
+// A sheet of address labels from the address book's Print button, on the same kind of print server.
+TEST_F(CupsPrintTest, ALabelSheetPrintsOnTheSystemsDefaultPrinter) {
+    if (!PrintServerTestable()) {
+        GTEST_SKIP() << reason_;
+    }
+    PrivateCups cups;
+    std::string error;
+    ASSERT_TRUE(cups.Start(error)) << error;
+
+    WriteFirstStartLabelFormat();
+    ClsAdrListe store;
+    uitests::FillLabelAddresses(store, 22);
+    platform::ModalDriver driver;
+    driver.Expect(IDD_ADDRESSES, [](platform::Dialog& d) {
+        d.ClickItem(idc::Addresses::kPrint);
+        d.ClickItem(ClsListEditDlg::kClose);
+    });
+    driver.Expect(Optionen.LargeDialogs ? IDD_LABELS_LARGE : IDD_LABELS,
+                  [](platform::Dialog& d) { d.ClickItem(idc::Labels::kPrint); });
+    testsupport::StrictMessageBoxScript boxes;
+    boxes.Expect(LoadLangText(IDS_PRINT_STARTS), LoadLangText(IDS_PRINT_CAPTION), platform::IDOK);
+    ClsAdressenDlg book(nullptr, IDD_ADDRESSES, store, ClsAdressenDlg::kNoLink);
+    book.Execute();
+    EXPECT_TRUE(driver.Failures().empty());
+
+    const std::string pdf = cups.WaitForPdf();
+    ASSERT_FALSE(pdf.empty()) << cups.Log();
+    const std::string info = testsupport::CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
+    EXPECT_NE(info.find("Etiketten"), std::string::npos) << info;
+    const testsupport::PdfDocument printed(pdf);
+    printed.SavePngs(testsupport::PrintedPagePath("cups-pdf-labels"));
+    ASSERT_EQ(printed.Pages().size(), 1u) << "the page fields ask for the first sheet only";
+    // The filters place the page and split words their own way: 21 labels show as 7 rows of three lines,
+    // each line standing in all three columns, and everything on the sheet.
+    const double width = printed.Pages()[0].width;
+    std::map<long, std::set<int>> columnsOfLine;
+    for (const testsupport::PdfWord& word : printed.Words()) {
+        EXPECT_GE(word.xMin, 0.0);
+        EXPECT_LE(word.xMax, width);
+        EXPECT_LE(word.yMax, printed.Pages()[0].height);
+        columnsOfLine[std::lround(word.yMin)].insert(static_cast<int>(word.xMin * 3 / width));
+    }
+    EXPECT_EQ(columnsOfLine.size(), 21u);
+    for (const auto& [y, columns] : columnsOfLine) {
+        EXPECT_EQ(columns, (std::set<int>{0, 1, 2})) << y;
+    }
 }
 
 } // namespace
