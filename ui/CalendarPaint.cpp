@@ -148,7 +148,7 @@ void ClsMainWindow::PaintView(DeviceContext& dc, const Rect& client) {
     GdiOwned cell(dc, dc.CreateFont(ViewFont(FontFace, CellFontHeight, Optionen.BoldFont ? kBold : kNormal,
                                              kTextFamily)));
     GdiSelection font(dc, heading.Get());
-    const int previousMode = dc.SetBkMode(platform::TRANSPARENT);
+    const BackgroundModeScope transparent(dc, platform::TRANSPARENT);
     ComputeHolidays(DisplayDate.year, false);
     TerminListe.PushCursor();
     PaintFonts fonts{font, heading.Get(), cell.Get(), headingHeight, smallHeight, margin};
@@ -169,7 +169,6 @@ void ClsMainWindow::PaintView(DeviceContext& dc, const Rect& client) {
         break;
     }
     TerminListe.PopCursor();
-    dc.SetBkMode(previousMode);
 }
 
 void ClsMainWindow::FitDayViewFont(const Rect& client, int headingHeight) {
@@ -225,9 +224,8 @@ void ClsMainWindow::DrawTitleBox(DeviceContext& dc, const char* title, int top, 
         dc.LineTo(left, top + 4);
         dc.LineTo(right, top + 4);
     }
-    const unsigned previousAlign = dc.SetTextAlign(platform::TA_CENTER);
+    const TextAlignScope centred(dc, platform::TA_CENTER);
     dc.TextOut(width / 2, top + 2, title);
-    dc.SetTextAlign(previousAlign);
 }
 
 void ClsMainWindow::PaintWeekView(DeviceContext& dc, const Rect& client, PaintFonts& fonts) {
@@ -365,13 +363,12 @@ void ClsMainWindow::PaintMonthView(DeviceContext& dc, const Rect& client, PaintF
 }
 
 void ClsMainWindow::DrawMonthHeader(DeviceContext& dc, int firstX, int y, int step) {
-    const Color previous = dc.GetTextColor();
+    TextColourScope colour(dc, dc.GetTextColor());
     for (int n = 1; n <= 7; ++n) {
         const unsigned text = WeekdayText(n);
-        dc.SetTextColor(Item(text == IDS_SUNDAY_SHORT ? FARB_PUBLIC_HOLIDAYS : FARB_WEEK_DAYS));
+        colour.Set(Item(text == IDS_SUNDAY_SHORT ? FARB_PUBLIC_HOLIDAYS : FARB_WEEK_DAYS));
         dc.TextOut(firstX + (n - 1) * step, y, LoadLangText(text));
     }
-    dc.SetTextColor(previous);
 }
 
 void ClsMainWindow::DrawWeekNumbers(DeviceContext& dc, int x0, int y0, int j, int h22) {
@@ -380,8 +377,8 @@ void ClsMainWindow::DrawWeekNumbers(DeviceContext& dc, int x0, int y0, int j, in
     const int dw = DayOfWeek(year, month, 1, Optionen.FirstDayOfWeek);
     const int cells = dw + DaysInMonth(year, month) - 1;
     const int rows = cells / 7 + (cells % 7 != 0 ? 1 : 0);
-    const Color previousColour = dc.SetTextColor(kBlack);
-    const unsigned previousAlign = dc.SetTextAlign(platform::TA_RIGHT);
+    const TextColourScope black(dc, kBlack);
+    const TextAlignScope right(dc, platform::TA_RIGHT);
     int week = WeekNumber(year, month, 1);
     for (int r = 0; r < rows; ++r, ++week) {
         if (week > 0) {
@@ -390,8 +387,6 @@ void ClsMainWindow::DrawWeekNumbers(DeviceContext& dc, int x0, int y0, int j, in
             dc.TextOut(x0, y0 + r * j + j / 2 - h22 / 2, text);
         }
     }
-    dc.SetTextAlign(previousAlign);
-    dc.SetTextColor(previousColour);
 }
 
 void ClsMainWindow::PaintYearView(DeviceContext& dc, const Rect& client, PaintFonts& fonts) {
@@ -418,10 +413,9 @@ void ClsMainWindow::PaintYearView(DeviceContext& dc, const Rect& client, PaintFo
         const int yb = yS + band * bandPitch;
         for (int n = 1; n <= 7; ++n) {
             const unsigned text = WeekdayText(n);
-            const Color previous =
-                dc.SetTextColor(Item(text == IDS_SUNDAY_SHORT ? FARB_PUBLIC_HOLIDAYS : FARB_WEEK_DAYS));
+            const TextColourScope colour(
+                dc, Item(text == IDS_SUNDAY_SHORT ? FARB_PUBLIC_HOLIDAYS : FARB_WEEK_DAYS));
             dc.TextOut(labelX, yb + (n - 1) * rh, LoadLangText(text));
-            dc.SetTextColor(previous);
         }
     }
 
@@ -452,15 +446,13 @@ void ClsMainWindow::PaintYearMonth(YearWalk& walk, int month) {
     const int rh = walk.rh;
     const int cw = walk.cw;
     {
-        const Color previous = dc.SetTextColor(kBlack);
-        const unsigned previousAlign = dc.SetTextAlign(platform::TA_CENTER);
+        const TextColourScope black(dc, kBlack);
+        const TextAlignScope centred(dc, platform::TA_CENTER);
         dc.TextOut(walk.x1 + 3 * cw + position * 5 * cw, walk.yb - rh - (rh < 24 ? rh / 3 : 0),
                    MonthName(month));
-        dc.SetTextAlign(previousAlign);
-        dc.SetTextColor(previous);
     }
     int y = walk.yb + (DayOfWeek(year, month, 1, Optionen.FirstDayOfWeek) - 1) * rh;
-    const Color previousColour = dc.SetTextColor(Item(FARB_WEEK_DAYS));
+    TextColourScope colour(dc, Item(FARB_WEEK_DAYS));
     for (int d = 1; d <= DaysInMonth(year, month); ++d) {
         const int x = walk.x;
         if (y == walk.yb) {
@@ -468,11 +460,11 @@ void ClsMainWindow::PaintYearMonth(YearWalk& walk, int month) {
             char weekText[16];
             std::snprintf(weekText, sizeof weekText, "%d.", walk.week);
             walk.fonts.selection.Select(walk.weekFont);
-            const Color previous = dc.SetTextColor(kBlack);
-            const unsigned previousAlign = dc.SetTextAlign(platform::TA_CENTER);
-            dc.TextOut(x + cw / 2, y - rh / 2 - (rh < 24 ? rh / 6 : 0), weekText);
-            dc.SetTextAlign(previousAlign);
-            dc.SetTextColor(previous);
+            {
+                const TextColourScope black(dc, kBlack);
+                const TextAlignScope centred(dc, platform::TA_CENTER);
+                dc.TextOut(x + cw / 2, y - rh / 2 - (rh < 24 ? rh / 6 : 0), weekText);
+            }
             walk.fonts.selection.Select(walk.fonts.cell);
         }
         char dayText[16];
@@ -481,7 +473,7 @@ void ClsMainWindow::PaintYearMonth(YearWalk& walk, int month) {
         const bool named = HolidayName(year, month, d, isPublic)[0] != '\0';
         const bool red = y == walk.yb + (7 - Optionen.FirstDayOfWeek) * rh || (named && isPublic);
         if (red) {
-            dc.SetTextColor(Item(FARB_PUBLIC_HOLIDAYS));
+            colour.Set(Item(FARB_PUBLIC_HOLIDAYS));
         }
         const Datum date{static_cast<std::int16_t>(year), static_cast<std::uint8_t>(d),
                          static_cast<std::uint8_t>(month)};
@@ -504,7 +496,7 @@ void ClsMainWindow::PaintYearMonth(YearWalk& walk, int month) {
         }
         dc.TextOut(x + 2, y, dayText);
         if (red) {
-            dc.SetTextColor(Item(FARB_WEEK_DAYS));
+            colour.Set(Item(FARB_WEEK_DAYS));
         }
         if (date == DisplayDate) {
             DrawSelectionFrame(dc, &box);
@@ -516,7 +508,6 @@ void ClsMainWindow::PaintYearMonth(YearWalk& walk, int month) {
             y = walk.yb;
         }
     }
-    dc.SetTextColor(previousColour);
 }
 
 void ClsMainWindow::DrawYearDayMarks(YearWalk& walk, const DatumZeit& day, int x, int y) {

@@ -35,7 +35,7 @@ private:
     platform::GdiObject previous_;
 };
 
-// The text colour for a scope.
+// The text colour for a scope; Set switches to another, and the colour before the scope returns at its end.
 class TextColourScope {
 public:
     TextColourScope(platform::DeviceContext& dc, platform::Color colour)
@@ -44,7 +44,38 @@ public:
     TextColourScope(const TextColourScope&) = delete;
     TextColourScope& operator=(const TextColourScope&) = delete;
 
+    void Set(platform::Color colour) { dc_.SetTextColor(colour); }
+
 private:
     platform::DeviceContext& dc_;
     platform::Color previous_;
+};
+
+// The text alignment (platform::TA_*) for a scope; Set switches to another.
+class TextAlignScope {
+public:
+    TextAlignScope(platform::DeviceContext& dc, unsigned align)
+        : dc_(dc), previous_(dc.SetTextAlign(align)) {}
+    ~TextAlignScope() { dc_.SetTextAlign(previous_); }
+    TextAlignScope(const TextAlignScope&) = delete;
+    TextAlignScope& operator=(const TextAlignScope&) = delete;
+
+    void Set(unsigned align) { dc_.SetTextAlign(align); }
+
+private:
+    platform::DeviceContext& dc_;
+    unsigned previous_;
+};
+
+// The background mode (platform::TRANSPARENT or OPAQUE) for a scope.
+class BackgroundModeScope {
+public:
+    BackgroundModeScope(platform::DeviceContext& dc, int mode) : dc_(dc), previous_(dc.SetBkMode(mode)) {}
+    ~BackgroundModeScope() { dc_.SetBkMode(previous_); }
+    BackgroundModeScope(const BackgroundModeScope&) = delete;
+    BackgroundModeScope& operator=(const BackgroundModeScope&) = delete;
+
+private:
+    platform::DeviceContext& dc_;
+    int previous_;
 };
