@@ -1,5 +1,7 @@
 #include "ui/AppointmentCommands.h"
 
+#include "calendar/LangText.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDriver.h"
 #include "tests/ui/CalendarFixture.h"
@@ -80,6 +82,20 @@ TEST_F(AppointmentCommandsTest, TheDialogsWorkOnThePressedAppointment) {
     driver_.Expect(IDD_DELETE_SERIES, [](platform::Dialog& dialog) { dialog.ClickItem(platform::IDOK); });
     Run(CM_APPT_DELETE);
     EXPECT_EQ(TerminListe.Count(), 0);
+}
+
+// The menu was opened on an appointment that a reminder popup or the carry-forward deleted meanwhile.
+TEST_F(AppointmentCommandsTest, ACommandOnAnAppointmentGoneSaysSoAndOpensNothing) {
+    Press(uitests::Appointment(At(2026, 12, 28, 9, 0), 10, 0, "Termin"));
+    Add(uitests::Appointment(At(2026, 12, 29, 9, 0), 10, 0, "Nachbar"));
+    TerminListe.First();
+    TerminListe.DeleteCurrent();
+    for (const unsigned command : kAppointmentCommands) {
+        boxes_.Expect(LoadLangText(IDS_APPOINTMENT_GONE), LoadLangText(IDS_ERROR_CAPTION));
+        Run(command);
+    }
+    ASSERT_EQ(TerminListe.Count(), 1);
+    EXPECT_EQ(TerminListe.At(0).flags, 0);
 }
 
 TEST_F(AppointmentCommandsTest, NotesChangeTheAppointmentAndEveryCommandBeepsWithoutOne) {
