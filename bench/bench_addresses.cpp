@@ -1,8 +1,11 @@
 // The address book at its largest, 32,767 addresses: reading and writing the address file, the dBase III
 // export and import, the text search over every address and one insertion into the full store. Loading and
 // saving must go unnoticed, so each of them has a budget of 100 ms; the search, run on every press of the
-// search button, 50 ms; an insertion from the address dialog 5 ms.
+// search button, 50 ms; an insertion from the address dialog 5 ms. Reading and writing are also measured
+// against the disk cache: at most 10 times a plain read of the file's bytes, and 10 times a plain write of
+// as many bytes (synced, as the writer's file is).
 
+#include "bench/RawFileCost.h"
 #include "calendar/ClsAdrListe.h"
 #include "calendar/RecordFileFormat.h"
 #include "platform/File.h"
@@ -75,14 +78,32 @@ void Report(benchmark::State& state, const char* budget) {
     state.SetLabel(budget);
 }
 
+void ReportRatio(benchmark::State& state, const char* name, double measured, double raw) {
+    state.counters[name] = measured / raw;
+    state.counters["goal"] = 10;
+}
+
 void WriteBenchmark(benchmark::State& state, const char* name, bool dBase) {
     ClsAdrListe& store = FullStore();
     const std::string path = TempPath(name);
+    const std::string rawPath = path + ".raw";
+    double writer = 0;
+    double raw = 0;
     for (auto _ : state) {
-        platform::File file = platform::File::Create(path);
-        benchmark::DoNotOptimize(store.Write(file, dBase, false));
+        writer += benchraw::SecondsOf([&] {
+            platform::File file = platform::File::Create(path);
+            benchmark::DoNotOptimize(store.Write(file, dBase, false));
+            file.Flush();
+        });
+        state.PauseTiming();
+        std::vector<char> bytes;
+        benchraw::ReadWhole(path, bytes);
+        raw += benchraw::SecondsOf([&] { benchraw::WriteWhole(rawPath, bytes); });
+        state.ResumeTiming();
     }
     std::remove(path.c_str());
+    std::remove(rawPath.c_str());
+    ReportRatio(state, "ratio_to_raw_write", writer, raw);
     Report(state, "budget 100 ms");
 }
 
@@ -99,15 +120,25 @@ BENCHMARK(BM_ExportDbase)->Unit(benchmark::kMillisecond);
 void ReadBenchmark(benchmark::State& state, const char* name, bool dBase) {
     const std::string path = WriteFile(name, dBase);
     ClsAdrListe store;
+    double reader = 0;
+    double raw = 0;
+    std::vector<char> bytes;
+    benchraw::ReadWhole(path, bytes);
     for (auto _ : state) {
         store.Clear();
-        platform::File file =
-            platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
-        benchmark::DoNotOptimize(store.Read(file, FK_ADDRESSES));
+        reader += benchraw::SecondsOf([&] {
+            platform::File file =
+                platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+            benchmark::DoNotOptimize(store.Read(file, FK_ADDRESSES));
+        });
+        state.PauseTiming();
+        raw += benchraw::SecondsOf([&] { benchraw::ReadWhole(path, bytes); });
+        state.ResumeTiming();
     }
     if (store.Count() != kAddresses)
         state.SkipWithError("the file did not come back whole");
     std::remove(path.c_str());
+    ReportRatio(state, "ratio_to_raw_read", reader, raw);
     Report(state, "budget 100 ms");
 }
 

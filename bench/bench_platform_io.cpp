@@ -6,16 +6,15 @@
 //   2 times one key written on its own (about 40 times before batching);
 // - the address order compares names while sorting 32,767 records: budget 300 ns per comparison.
 
+#include "bench/RawFileCost.h"
 #include "platform/Charset.h"
 #include "platform/File.h"
 #include "platform/Profile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,12 +70,6 @@ void BM_SettingsReadsAtStartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsReadsAtStartUp)->Unit(benchmark::kMillisecond);
 
-double SecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_SaveSixtyOptionsInOneBatch(benchmark::State& state) {
     WriteSettingsFile();
     constexpr int kOptions = 60;
@@ -85,8 +78,9 @@ void BM_SaveSixtyOptionsInOneBatch(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         const std::string value = std::to_string(++round);
-        single += SecondsOf([&] { platform::WriteProfileString("BENCH.INI", "Single", "Key", value); });
-        batch += SecondsOf([&] {
+        single +=
+            benchraw::SecondsOf([&] { platform::WriteProfileString("BENCH.INI", "Single", "Key", value); });
+        batch += benchraw::SecondsOf([&] {
             const platform::ProfileWriteBatch oneReplace;
             for (int key = 0; key < kOptions; ++key) {
                 platform::WriteProfileString("BENCH.INI", "Section" + std::to_string(key % 3),

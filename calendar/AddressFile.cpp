@@ -453,7 +453,15 @@ bool ClsAdrListe::Read(RecordInput& input, int kind) {
 }
 
 bool ClsAdrListe::Read(platform::File& file, int kind) {
-    if (kind != FK_COMBINED && file.Seek(0, platform::SeekFrom::Begin) != 0)
+    if (kind == FK_COMBINED) {
+        RecordInput input(file);
+        return Read(input, kind);
+    }
+    if (recordfile::WholeFile whole; recordfile::ReadWholeFile(file, whole)) {
+        RecordInput input(whole.Bytes());
+        return Read(input, kind);
+    }
+    if (file.Seek(0, platform::SeekFrom::Begin) != 0)
         return false;
     RecordInput input(file);
     return Read(input, kind);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,6 +100,17 @@ private:
     long position_ = 0;
     long size_ = 0;
 };
+
+// The whole file from its start, when it is small enough to hold: a reader then takes its many small fields
+// from memory, not each through the file layer. False (nothing held) when the file is too large or
+// unreadable.
+struct WholeFile {
+    std::unique_ptr<unsigned char[]> data; // not cleared first: every byte kept is read
+    std::size_t size = 0;
+
+    std::span<const unsigned char> Bytes() const { return {data.get(), size}; }
+};
+bool ReadWholeFile(platform::File& file, WholeFile& whole);
 
 // The fields that a header declares. Reading stops at the 0x0D that ends the descriptors, or when fewer than
 // 32 header bytes are left; fields beyond maxFields are kept too, so that records can still be passed over
