@@ -3,6 +3,7 @@
 #include "calendar/Feiertage.h"
 #include "calendar/LangText.h"
 #include "calendar/TextFormat.h"
+#include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "ui/CalendarPrinting.h"
 #include "ui/ClsDruckenDlg.h"
@@ -13,17 +14,8 @@
 
 namespace {
 
-constexpr unsigned kNoAppointment = 1107;
-constexpr unsigned kNothingInRange = 1108;
-constexpr unsigned kAttention = 1104;
-constexpr unsigned kDayTitle = 1222;
-constexpr unsigned kWeekTitle = 1223;
-constexpr unsigned kWeekTwoColumnsTitle = 1224;
-constexpr unsigned kMonthTitle = 1225;
-constexpr unsigned kListTitle = 1226;
-
 void Warn(const ClsMainWindow& window, unsigned text) {
-    platform::ShowMessageBox(window.Handle(), LoadLangText(text), LoadLangText(kAttention),
+    platform::ShowMessageBox(window.Handle(), LoadLangText(text), LoadLangText(IDS_ATTENTION),
                              platform::MB_ICONEXCLAMATION);
 }
 
@@ -55,17 +47,18 @@ std::string PrintTitle(const ClsMainWindow& window) {
     const long year = s.start.year;
     switch (s.mode) {
     case DM_DAY:
-        return FormatText(LoadLangText(kDayTitle), {day, month, year});
+        return FormatText(LoadLangText(IDS_DAY_PRINT_TITLE), {day, month, year});
     case DM_WEEK:
-        return FormatText(LoadLangText(kWeekTitle), {day, month, year});
+        return FormatText(LoadLangText(IDS_WEEK_PRINT_TITLE), {day, month, year});
     case DM_WEEK_TWO_COLUMNS:
-        return FormatText(LoadLangText(kWeekTwoColumnsTitle), {day, month, year});
+        return FormatText(LoadLangText(IDS_WEEK_TWO_COLUMNS_PRINT_TITLE), {day, month, year});
     case DM_MONTH:
-        return FormatText(LoadLangText(kMonthTitle), {month, year});
+        return FormatText(LoadLangText(IDS_MONTH_PRINT_TITLE), {month, year});
     case DM_LIST:
     case DM_LIST_WITH_ADDRESSES: {
-        const std::string title = FormatText(LoadLangText(kListTitle), {day, month, year, long{s.end.day},
-                                                                        long{s.end.month}, long{s.end.year}});
+        const std::string title =
+            FormatText(LoadLangText(IDS_LIST_PRINT_TITLE),
+                       {day, month, year, long{s.end.day}, long{s.end.month}, long{s.end.year}});
         return s.end.year == -1 ? WithoutEndDate(title) : title;
     }
     default:
@@ -75,7 +68,7 @@ std::string PrintTitle(const ClsMainWindow& window) {
 
 void ClsMainWindow::PrintCalendar() {
     if (TerminListe.Count() == 0) {
-        Warn(*this, kNoAppointment);
+        Warn(*this, IDS_NO_APPOINTMENT);
         return;
     }
     if (LangModule == nullptr) {
@@ -89,7 +82,7 @@ void ClsMainWindow::PrintCalendar() {
     if (IsList(s.mode)) {
         const TerminSatz& last = TerminListe.At(TerminListe.End() - 1);
         if (CompareDateTime(DatumZeit{s.start.year, s.start.month, s.start.day, 0, 0}, last.start) > 0) {
-            Warn(*this, kNothingInRange);
+            Warn(*this, IDS_NOTHING_IN_RANGE);
             return;
         }
     }

@@ -23,16 +23,13 @@
 #include <cstring>
 #include <string>
 
+using namespace idc::Print;
+
 namespace {
 
 constexpr int kFieldLength = 79;
 constexpr int kNameReadLength = 79;
 constexpr unsigned long kHelpContext = 3602;
-constexpr unsigned kWrongDate = 1135;
-constexpr unsigned kPrintCaption = 1136;
-constexpr unsigned kPageLimits = 1137;
-constexpr unsigned kReallyDelete = 1170;
-constexpr unsigned kAttention = 1104;
 constexpr int kFontHeightShownForDerived = 12;
 
 struct RangeChoice {
@@ -41,11 +38,11 @@ struct RangeChoice {
     std::int16_t mode;
 };
 constexpr RangeChoice kRanges[] = {
-    {ClsDruckenDlg::kDay, ClsDruckenDlg::kDayDate, DM_DAY},
-    {ClsDruckenDlg::kWeek, ClsDruckenDlg::kWeekDate, DM_WEEK},
-    {ClsDruckenDlg::kWeekTwoColumns, ClsDruckenDlg::kWeekTwoColumnsDate, DM_WEEK_TWO_COLUMNS},
-    {ClsDruckenDlg::kMonth, ClsDruckenDlg::kMonthDate, DM_MONTH},
-    {ClsDruckenDlg::kList, ClsDruckenDlg::kListDate, DM_LIST},
+    {kDay, kDayDate, DM_DAY},
+    {kWeek, kWeekDate, DM_WEEK},
+    {kWeekTwoColumns, kWeekTwoColumnsDate, DM_WEEK_TWO_COLUMNS},
+    {kMonth, kMonthDate, DM_MONTH},
+    {kList, kListDate, DM_LIST},
 };
 
 bool IsDigit(char c) {
@@ -68,7 +65,7 @@ std::optional<int> DigitsBefore(std::string_view text, std::size_t& end) {
 }
 
 void WarnWrongDate(platform::WindowHandle owner) {
-    platform::ShowMessageBox(owner, LoadLangText(kWrongDate), LoadLangText(kPrintCaption),
+    platform::ShowMessageBox(owner, LoadLangText(IDS_WRONG_PRINT_DATE), LoadLangText(IDS_PRINT_CAPTION),
                              platform::MB_ICONWARNING);
 }
 
@@ -153,7 +150,7 @@ std::unique_ptr<platform::DeviceContext> GetDefaultPrinterDC() {
 }
 
 ClsDruckenDlg::ClsDruckenDlg(ClsMainWindow& view, const platform::Module& module)
-    : Dialog(&view, module, IDD_DRUCKEN), view_(view) {
+    : Dialog(&view, module, IDD_PRINT), view_(view) {
     OnCommand(platform::IDOK, [this] { CmPrint(); });
     OnCommand(kHelp, [this] { platform::WinHelp(Handle(), HelpFile, platform::HELP_CONTEXT, kHelpContext); });
     OnCommand(kSaveFormat, [this] { CmSaveFormat(); });
@@ -336,7 +333,7 @@ bool ClsDruckenDlg::MarginsFitPage() const {
 
 void ClsDruckenDlg::ShowPageLimits() {
     const double values[4] = {minLeft / 100.0, minRight / 100.0, minTop / 100.0, minBottom / 100.0};
-    platform::ShowMessageBox(Handle(), PageLimitsText(LoadLangText(kPageLimits), values), "Kalvento",
+    platform::ShowMessageBox(Handle(), PageLimitsText(LoadLangText(IDS_PAGE_LIMITS), values), "Kalvento",
                              platform::MB_ICONWARNING);
 }
 
@@ -457,8 +454,8 @@ void ClsDruckenDlg::CmDeleteFormat() {
     if (slot == 0) {
         return;
     }
-    const std::string question = FormatText(LoadLangText(kReallyDelete), {std::string_view(name)});
-    if (platform::ShowMessageBox(Handle(), question, LoadLangText(kAttention),
+    const std::string question = FormatText(LoadLangText(IDS_REMOVE_QUESTION), {std::string_view(name)});
+    if (platform::ShowMessageBox(Handle(), question, LoadLangText(IDS_ATTENTION),
                                  platform::MB_ICONWARNING | platform::MB_YESNO) == platform::IDYES) {
         DeletePrintFormat(slot);
         DeleteString(kFormatList, index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/DatumZeit.h"
+#include "language/ResourceIds.h"
 #include "platform/DeviceContext.h"
 #include "platform/Dialog.h"
 
@@ -11,38 +12,10 @@
 
 class ClsMainWindow;
 
-constexpr unsigned IDD_DRUCKEN = 4222;
-
 // What to print (a day, a week, a month or the appointment list), the margins in centimetres, the font
 // height, colour, and the saved print formats. On IDOK the calendar window's print settings hold the choice.
 class ClsDruckenDlg : public platform::Dialog {
 public:
-    static constexpr int kFormatList = 25;
-    static constexpr int kSaveFormat = 26;
-    static constexpr int kDeleteFormat = 157;
-    static constexpr int kSaveFormatAs = 197;
-    static constexpr int kHelp = 199;
-    static constexpr int kDay = 233;
-    static constexpr int kDayDate = 107;
-    static constexpr int kWeek = 201;
-    static constexpr int kWeekDate = 108;
-    static constexpr int kWeekTwoColumns = 300;
-    static constexpr int kWeekTwoColumnsDate = 301;
-    static constexpr int kMonth = 202;
-    static constexpr int kMonthDate = 109;
-    static constexpr int kList = 342;
-    static constexpr int kListDate = 324;
-    static constexpr int kListUntil = 106;
-    static constexpr int kListEndDate = 385;
-    static constexpr int kListOnePage = 115;
-    static constexpr int kWithAddresses = 143;
-    static constexpr int kLeftMargin = 110;
-    static constexpr int kRightMargin = 111;
-    static constexpr int kTopMargin = 112;
-    static constexpr int kBottomMargin = 113;
-    static constexpr int kFontHeight = 153;
-    static constexpr int kColored = 148;
-
     ClsDruckenDlg(ClsMainWindow& view, const platform::Module& module);
 
     void SetupWindow() override;

@@ -10,8 +10,6 @@
 namespace {
 
 constexpr int kNameLength = 39;
-constexpr unsigned kOnlyLettersAndDigits = 1200;
-constexpr unsigned kErrorCaption = 1134;
 
 } // namespace
 
@@ -23,13 +21,14 @@ bool IsFormatNameCharacter(char c) {
 
 ClsPrintFormatNameDlg::ClsPrintFormatNameDlg(platform::Window* parent, const platform::Module& module,
                                              char* name)
-    : Dialog(parent, module, IDD_PRINT_FORMAT_NAME), name_(name) {}
+    : Dialog(parent, module, IDD_SAVE_PRINT_FORMAT), name_(name) {}
 
 // An empty name is refused too: it would be saved into a slot that still reads as free.
 void ClsPrintFormatNameDlg::CmOk() {
-    const std::string typed = GetItemText(kName, kNameLength);
+    const std::string typed = GetItemText(idc::SavePrintFormat::kName, kNameLength);
     if (typed.empty() || !std::all_of(typed.begin(), typed.end(), IsFormatNameCharacter)) {
-        platform::ShowMessageBox(Handle(), LoadLangText(kOnlyLettersAndDigits), LoadLangText(kErrorCaption),
+        platform::ShowMessageBox(Handle(), LoadLangText(IDS_ONLY_LETTERS_AND_DIGITS),
+                                 LoadLangText(IDS_ERROR_CAPTION),
                                  platform::MB_TASKMODAL | platform::MB_ICONWARNING);
         return;
     }

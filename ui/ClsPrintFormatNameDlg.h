@@ -1,17 +1,14 @@
 #pragma once
 
+#include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 
 #include <string_view>
-
-constexpr unsigned IDD_PRINT_FORMAT_NAME = 8335;
 
 // Asks the name of a new saved format, for the print and the label dialogs. On IDOK the caller's buffer
 // of 40 characters holds the name.
 class ClsPrintFormatNameDlg : public platform::Dialog {
 public:
-    static constexpr int kName = 101;
-
     ClsPrintFormatNameDlg(platform::Window* parent, const platform::Module& module, char* name);
 
     void CmOk() override;

@@ -4,6 +4,7 @@
 #include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "language/ResourceIds.h"
 #include "ui/CalendarPrinting.h"
 #include "ui/ClsMainWindow.h"
 #include "ui/GdiScope.h"
@@ -19,7 +20,6 @@ using platform::DeviceContext;
 
 namespace {
 
-constexpr unsigned kAddressLabel = 1221;
 // Texts stand this far inside the frame: at least 4 device units, and a millimetre on fine printers.
 constexpr int kLeastInset = 4;
 constexpr int kInsetsPerInch = 25;
@@ -82,7 +82,7 @@ public:
         const int w2 = dc_.GetTextExtent("22:22 - 22:22    ").cx;
         tabs_ = {w1, w1 + w2};
         tc_ = (w1 + w2) * 23 / 20;
-        ac_ = tc_ + dc_.GetTextExtent(LoadLangText(kAddressLabel)).cx;
+        ac_ = tc_ + dc_.GetTextExtent(LoadLangText(IDS_ADDRESS_LABEL)).cx;
 
         TerminListe.PushCursor();
         TerminListe.SetCursor(
@@ -201,7 +201,7 @@ private:
         if (!RoomForLine()) {
             return;
         }
-        dc_.TextOut(x_ + inset_ + tc_, yl_, LoadLangText(kAddressLabel));
+        dc_.TextOut(x_ + inset_ + tc_, yl_, LoadLangText(IDS_ADDRESS_LABEL));
         PrintWrapped(ClsAdrListe::Summary(address, true), ac_, true);
     }
 

@@ -2,6 +2,7 @@
 #include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "language/ResourceIds.h"
 #include "ui/CalendarPrinting.h"
 #include "ui/ClsMainWindow.h"
 #include "ui/GdiScope.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr int kPrintedDay = 3;
 constexpr int kPrintedWeek = 5;
 constexpr int kPrintedMonth = 9;
-constexpr unsigned kMondayShort = 1201;
-constexpr unsigned kSundayShort = 1207;
 constexpr platform::Color kWeekNumberBlue = platform::Rgb(0, 0, 255);
 
 DatumZeit Midnight(const Datum& date) {
@@ -158,10 +157,10 @@ void ClsMainWindow::PrintMonthPage(DeviceContext& dc, int x, int y, int w, int h
             if (d == 6) {
                 const platform::Color previous =
                     SelectTextColor(dc, FarbTabelle[FARB_PUBLIC_HOLIDAYS].colour, mode);
-                dc.TextOut(cx, yh, LoadLangText(kSundayShort));
+                dc.TextOut(cx, yh, LoadLangText(IDS_SUNDAY_SHORT));
                 dc.SetTextColor(previous);
             } else {
-                dc.TextOut(cx, yh, LoadLangText(kMondayShort + static_cast<unsigned>(d)));
+                dc.TextOut(cx, yh, LoadLangText(IDS_MONDAY_SHORT + static_cast<unsigned>(d)));
             }
         }
         dc.SetTextAlign(align);

@@ -66,7 +66,7 @@ protected:
 
     // Runs the dialog with the step, and the name dialog with each of the names in turn; returns the result.
     int Run(const std::function<void(platform::Dialog&)>& step, const std::vector<std::string>& names = {}) {
-        driver_.Expect(IDD_DRUCKEN, step);
+        driver_.Expect(IDD_PRINT, step);
         for (const std::string& name : names) {
             ExpectName(name);
         }
@@ -75,15 +75,15 @@ protected:
 
     static void Margins(platform::Dialog& d, const char* left, const char* right, const char* top,
                         const char* bottom) {
-        d.TypeItemText(ClsDruckenDlg::kLeftMargin, left);
-        d.TypeItemText(ClsDruckenDlg::kRightMargin, right);
-        d.TypeItemText(ClsDruckenDlg::kTopMargin, top);
-        d.TypeItemText(ClsDruckenDlg::kBottomMargin, bottom);
+        d.TypeItemText(idc::Print::kLeftMargin, left);
+        d.TypeItemText(idc::Print::kRightMargin, right);
+        d.TypeItemText(idc::Print::kTopMargin, top);
+        d.TypeItemText(idc::Print::kBottomMargin, bottom);
     }
 
     void ExpectName(const std::string& name) {
-        driver_.Expect(IDD_PRINT_FORMAT_NAME, [name](platform::Dialog& d) {
-            d.TypeItemText(ClsPrintFormatNameDlg::kName, name);
+        driver_.Expect(IDD_SAVE_PRINT_FORMAT, [name](platform::Dialog& d) {
+            d.TypeItemText(idc::SavePrintFormat::kName, name);
             d.ClickItem(platform::IDOK);
         });
     }
@@ -111,14 +111,14 @@ TEST_F(ClsDruckenDlgTest, SetupShowsTheSettingsTheViewAndThePrintersLimits) {
         EXPECT_EQ(dialog.minTop, 127);
         EXPECT_EQ(dialog.minRight, 127);
         EXPECT_EQ(dialog.minBottom, 127);
-        EXPECT_EQ(d.GetItemText(ClsDruckenDlg::kLeftMargin, 79), "2,00");
-        EXPECT_EQ(d.GetCheck(ClsDruckenDlg::kWeekTwoColumns), platform::BF_CHECKED);
-        EXPECT_EQ(d.GetItemText(ClsDruckenDlg::kFontHeight, 79), "12");
-        EXPECT_EQ(d.GetItemText(ClsDruckenDlg::kDayDate, 79), "28.03.2024");
-        EXPECT_EQ(d.GetItemText(ClsDruckenDlg::kWeekDate, 79), "25.03.2024");
-        EXPECT_EQ(d.GetItemText(ClsDruckenDlg::kMonthDate, 79), "03.2024");
-        EXPECT_EQ(d.GetCheck(ClsDruckenDlg::kListOnePage), platform::BF_CHECKED);
-        EXPECT_EQ(d.GetCheck(ClsDruckenDlg::kWithAddresses), platform::BF_CHECKED);
+        EXPECT_EQ(d.GetItemText(idc::Print::kLeftMargin, 79), "2,00");
+        EXPECT_EQ(d.GetCheck(idc::Print::kWeekTwoColumns), platform::BF_CHECKED);
+        EXPECT_EQ(d.GetItemText(idc::Print::kFontHeight, 79), "12");
+        EXPECT_EQ(d.GetItemText(idc::Print::kDayDate, 79), "28.03.2024");
+        EXPECT_EQ(d.GetItemText(idc::Print::kWeekDate, 79), "25.03.2024");
+        EXPECT_EQ(d.GetItemText(idc::Print::kMonthDate, 79), "03.2024");
+        EXPECT_EQ(d.GetCheck(idc::Print::kListOnePage), platform::BF_CHECKED);
+        EXPECT_EQ(d.GetCheck(idc::Print::kWithAddresses), platform::BF_CHECKED);
         d.ClickItem(platform::IDCANCEL);
     });
 }
@@ -152,12 +152,12 @@ TEST_F(ClsDruckenDlgTest, AWrongDateOrNoRangeKeepsTheDialogOpen) {
     boxes_.Expect(kWrongDate, "Drucken");
     const int result = Run([](platform::Dialog& d) {
         d.ClickItem(platform::IDOK);
-        d.ClickItem(ClsDruckenDlg::kList);
-        d.ClickItem(ClsDruckenDlg::kListUntil);
-        d.TypeItemText(ClsDruckenDlg::kListEndDate, "1.2.");
+        d.ClickItem(idc::Print::kList);
+        d.ClickItem(idc::Print::kListUntil);
+        d.TypeItemText(idc::Print::kListEndDate, "1.2.");
         d.ClickItem(platform::IDOK);
-        d.TypeItemText(ClsDruckenDlg::kListEndDate, "28.02.2027");
-        d.ClickItem(ClsDruckenDlg::kWithAddresses);
+        d.TypeItemText(idc::Print::kListEndDate, "28.02.2027");
+        d.ClickItem(idc::Print::kWithAddresses);
         d.ClickItem(platform::IDOK);
     });
     EXPECT_EQ(result, platform::IDOK);
@@ -171,22 +171,22 @@ TEST_F(ClsDruckenDlgTest, FormatsAreSavedChosenRenamedAndDeleted) {
     Run(
         [](platform::Dialog& d) {
             Margins(d, "3", "3", "3", "3");
-            d.ClickItem(ClsDruckenDlg::kWeekTwoColumns);
-            d.SetCheck(ClsDruckenDlg::kColored, platform::BF_CHECKED);
-            d.TypeItemText(ClsDruckenDlg::kFontHeight, "0");
-            d.ClickItem(ClsDruckenDlg::kSaveFormatAs);
-            EXPECT_EQ(d.GetString(ClsDruckenDlg::kFormatList, d.GetSelIndex(ClsDruckenDlg::kFormatList)),
+            d.ClickItem(idc::Print::kWeekTwoColumns);
+            d.SetCheck(idc::Print::kColored, platform::BF_CHECKED);
+            d.TypeItemText(idc::Print::kFontHeight, "0");
+            d.ClickItem(idc::Print::kSaveFormatAs);
+            EXPECT_EQ(d.GetString(idc::Print::kFormatList, d.GetSelIndex(idc::Print::kFormatList)),
                       "Wochenplan");
             // A second format, under another name, from the first one's values: the first then goes.
             Margins(d, "4", "4", "4", "4");
-            d.ClickItem(ClsDruckenDlg::kMonth);
-            d.ClickItem(ClsDruckenDlg::kSaveFormatAs);
-            d.ChooseItem(ClsDruckenDlg::kFormatList, 1);
-            EXPECT_EQ(d.GetItemText(ClsDruckenDlg::kLeftMargin, 79), "3,00");
-            EXPECT_EQ(d.GetCheck(ClsDruckenDlg::kWeekTwoColumns), platform::BF_CHECKED);
-            EXPECT_EQ(d.GetCheck(ClsDruckenDlg::kMonth), platform::BF_UNCHECKED);
-            d.ClickItem(ClsDruckenDlg::kDeleteFormat);
-            EXPECT_EQ(d.GetCount(ClsDruckenDlg::kFormatList), 1);
+            d.ClickItem(idc::Print::kMonth);
+            d.ClickItem(idc::Print::kSaveFormatAs);
+            d.ChooseItem(idc::Print::kFormatList, 1);
+            EXPECT_EQ(d.GetItemText(idc::Print::kLeftMargin, 79), "3,00");
+            EXPECT_EQ(d.GetCheck(idc::Print::kWeekTwoColumns), platform::BF_CHECKED);
+            EXPECT_EQ(d.GetCheck(idc::Print::kMonth), platform::BF_UNCHECKED);
+            d.ClickItem(idc::Print::kDeleteFormat);
+            EXPECT_EQ(d.GetCount(idc::Print::kFormatList), 1);
             d.ClickItem(platform::IDCANCEL);
         },
         {"Wochenplan", "Monat_gross"});
@@ -206,15 +206,15 @@ TEST_F(ClsDruckenDlgTest, NamesInUseOrOfOtherCharactersAndAFullListSaveNothing) 
         boxes_.Expect(kOnlyLetters, "Fehler");
     }
     const int beeps = platform::BeepCountForTests();
-    driver_.Expect(IDD_DRUCKEN, [](platform::Dialog& d) {
-        d.ClickItem(ClsDruckenDlg::kSaveFormatAs);
-        d.ClickItem(ClsDruckenDlg::kSaveFormatAs);
+    driver_.Expect(IDD_PRINT, [](platform::Dialog& d) {
+        d.ClickItem(idc::Print::kSaveFormatAs);
+        d.ClickItem(idc::Print::kSaveFormatAs);
         d.ClickItem(platform::IDCANCEL);
     });
     ExpectName("monat");
-    driver_.Expect(IDD_PRINT_FORMAT_NAME, [](platform::Dialog& d) {
+    driver_.Expect(IDD_SAVE_PRINT_FORMAT, [](platform::Dialog& d) {
         for (const char* refused : {"mit Blank", "Gr\xF6\xDF", ""}) {
-            d.TypeItemText(ClsPrintFormatNameDlg::kName, refused);
+            d.TypeItemText(idc::SavePrintFormat::kName, refused);
             d.ClickItem(platform::IDOK);
             EXPECT_TRUE(d.IsRunning()) << refused;
         }
@@ -231,9 +231,9 @@ TEST_F(ClsDruckenDlgTest, NamesInUseOrOfOtherCharactersAndAFullListSaveNothing) 
     const std::string full = Ini();
     Run(
         [](platform::Dialog& d) {
-            EXPECT_EQ(d.GetCount(ClsDruckenDlg::kFormatList), kLastFormatSlot);
-            d.ClickItem(ClsDruckenDlg::kSaveFormatAs);
-            EXPECT_EQ(d.GetCount(ClsDruckenDlg::kFormatList), kLastFormatSlot);
+            EXPECT_EQ(d.GetCount(idc::Print::kFormatList), kLastFormatSlot);
+            d.ClickItem(idc::Print::kSaveFormatAs);
+            EXPECT_EQ(d.GetCount(idc::Print::kFormatList), kLastFormatSlot);
             d.ClickItem(platform::IDCANCEL);
         },
         {"Neu"});
@@ -259,9 +259,8 @@ TEST_F(ClsDruckenDlgTest, GarbageInTheFileReadsAsBuiltInValues) {
     EXPECT_EQ(format.fontHeight, 0);
     boxes_.Expect(kWrongDate, "Drucken");
     Run([](platform::Dialog& d) {
-        d.ChooseItem(ClsDruckenDlg::kFormatList, 0);
-        for (int radio :
-             {ClsDruckenDlg::kDay, ClsDruckenDlg::kWeek, ClsDruckenDlg::kMonth, ClsDruckenDlg::kList}) {
+        d.ChooseItem(idc::Print::kFormatList, 0);
+        for (int radio : {idc::Print::kDay, idc::Print::kWeek, idc::Print::kMonth, idc::Print::kList}) {
             EXPECT_EQ(d.GetCheck(radio), platform::BF_UNCHECKED);
         }
         d.ClickItem(platform::IDOK);

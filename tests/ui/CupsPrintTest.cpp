@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -182,16 +183,18 @@ TEST_F(CupsPrintTest, AMonthPagePrintsOnTheSystemsDefaultPrinter) {
     ClsDecoratedFrame frame("Kalvento", &view, files);
     frame.Create();
     platform::DeliverPostedMessages();
+    // The program's printer is the server's default queue, not a file.
+    view.Printer = std::make_unique<platform::Printer>();
+    ASSERT_FALSE(view.Printer->PrintsToFile()) << "no default queue seen";
     platform::ModalDriver driver;
-    driver.Expect(IDD_DRUCKEN, [](platform::Dialog& d) {
-        d.ClickItem(ClsDruckenDlg::kMonth);
-        d.TypeItemText(ClsDruckenDlg::kMonthDate, "12.2026");
+    driver.Expect(IDD_PRINT, [](platform::Dialog& d) {
+        d.ClickItem(idc::Print::kMonth);
+        d.TypeItemText(idc::Print::kMonthDate, "12.2026");
         d.ClickItem(platform::IDOK);
     });
     testsupport::StrictMessageBoxScript boxes;
     platform::SendMessage(frame.Handle(), platform::WM_COMMAND, CM_PRINT, 0);
     EXPECT_TRUE(driver.Failures().empty());
-    ASSERT_NE(view.Printer, nullptr);
     EXPECT_EQ(view.Printer->DeviceName(), cups.Queue());
 
     const std::string pdf = cups.WaitForPdf();
@@ -206,9 +209,9 @@ TEST_F(CupsPrintTest, AMonthPagePrintsOnTheSystemsDefaultPrinter) {
     {
         platform::PdfPrinterSeam seam(direct.File("month.pdf"), paper.width == 2100 ? "A4" : "Letter");
         view.Printer.reset();
-        driver.Expect(IDD_DRUCKEN, [](platform::Dialog& d) {
-            d.ClickItem(ClsDruckenDlg::kMonth);
-            d.TypeItemText(ClsDruckenDlg::kMonthDate, "12.2026");
+        driver.Expect(IDD_PRINT, [](platform::Dialog& d) {
+            d.ClickItem(idc::Print::kMonth);
+            d.TypeItemText(idc::Print::kMonthDate, "12.2026");
             d.ClickItem(platform::IDOK);
         });
         platform::SendMessage(frame.Handle(), platform::WM_COMMAND, CM_PRINT, 0);

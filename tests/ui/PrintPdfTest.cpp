@@ -30,12 +30,12 @@ struct PageKind {
 };
 
 constexpr PageKind kKinds[] = {
-    {"day", ClsDruckenDlg::kDay, ClsDruckenDlg::kDayDate, "22.12.2026"},
-    {"week", ClsDruckenDlg::kWeek, ClsDruckenDlg::kWeekDate, "21.12.2026"},
-    {"week-two-columns", ClsDruckenDlg::kWeekTwoColumns, ClsDruckenDlg::kWeekTwoColumnsDate, "21.12.2026"},
-    {"month", ClsDruckenDlg::kMonth, ClsDruckenDlg::kMonthDate, "12.2026"},
-    {"list", ClsDruckenDlg::kList, ClsDruckenDlg::kListDate, "21.12.2026"},
-    {"list-with-addresses", ClsDruckenDlg::kList, ClsDruckenDlg::kListDate, "21.12.2026"},
+    {"day", idc::Print::kDay, idc::Print::kDayDate, "22.12.2026"},
+    {"week", idc::Print::kWeek, idc::Print::kWeekDate, "21.12.2026"},
+    {"week-two-columns", idc::Print::kWeekTwoColumns, idc::Print::kWeekTwoColumnsDate, "21.12.2026"},
+    {"month", idc::Print::kMonth, idc::Print::kMonthDate, "12.2026"},
+    {"list", idc::Print::kList, idc::Print::kListDate, "21.12.2026"},
+    {"list-with-addresses", idc::Print::kList, idc::Print::kListDate, "21.12.2026"},
 };
 
 // The sample file: the Christmas week with appointments of every priority and category, whole-day entries
@@ -93,16 +93,16 @@ protected:
         platform::PdfPrinterSeam seam(path, paper, 600, 40);
         Window().Printer.reset();
         platform::ModalDriver driver;
-        driver.Expect(IDD_DRUCKEN, [&kind](platform::Dialog& d) {
+        driver.Expect(IDD_PRINT, [&kind](platform::Dialog& d) {
             d.ClickItem(kind.radio);
             d.TypeItemText(kind.field, kind.date);
-            if (kind.radio == ClsDruckenDlg::kList) {
-                d.ClickItem(ClsDruckenDlg::kListUntil);
-                d.TypeItemText(ClsDruckenDlg::kListEndDate, "31.01.2027");
-                d.SetCheck(ClsDruckenDlg::kWithAddresses,
+            if (kind.radio == idc::Print::kList) {
+                d.ClickItem(idc::Print::kListUntil);
+                d.TypeItemText(idc::Print::kListEndDate, "31.01.2027");
+                d.SetCheck(idc::Print::kWithAddresses,
                            std::string(kind.name) == "list" ? platform::BF_UNCHECKED : platform::BF_CHECKED);
             }
-            d.SetCheck(ClsDruckenDlg::kColored, platform::BF_CHECKED);
+            d.SetCheck(idc::Print::kColored, platform::BF_CHECKED);
             d.ClickItem(platform::IDOK);
         });
         Window().PrintCalendar();
