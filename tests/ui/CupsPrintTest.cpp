@@ -144,6 +144,9 @@ public:
 
     std::string Log() const { return testsupport::ReadWholeFile(directory_.File("log/error_log")); }
     const std::string& Queue() const { return queue_; }
+    void RemoveQueue() const {
+        testsupport::CommandOutput("lpadmin -h '" + socket_ + "' -x " + queue_ + " 2>&1");
+    }
 
 private:
     testsupport::TempDir directory_;
@@ -230,6 +233,20 @@ TEST_F(CupsPrintTest, AMonthPagePrintsOnTheSystemsDefaultPrinter) {
         EXPECT_LE(word.yMax, printed.Pages()[0].height);
     }
     EXPECT_NE(expected.TextOfPage(1).find("Dezember 2026"), std::string::npos);
+
+    // A queue that goes away between two jobs: the job is reported, the appointments stay as they were.
+    view.Printer = std::make_unique<platform::Printer>();
+    cups.RemoveQueue();
+    const int appointments = TerminListe.Count();
+    driver.Expect(IDD_PRINT, [](platform::Dialog& d) {
+        d.ClickItem(idc::Print::kMonth);
+        d.ClickItem(platform::IDOK);
+    });
+    boxes.Expect("'Monatansicht vom 12.2026' nicht gedruckt.\nUrsache: Fehler beim Drucken.", "Drucken");
+    platform::SendMessage(frame.Handle(), platform::WM_COMMAND, CM_PRINT, 0);
+    EXPECT_EQ(view.Printer->LastError(), platform::PrintError::NoDevice);
+    EXPECT_EQ(TerminListe.Count(), appointments);
+    EXPECT_TRUE(driver.Failures().empty());
     TheView = nullptr;
 }
 
