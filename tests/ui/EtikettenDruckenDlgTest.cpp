@@ -77,7 +77,7 @@ protected:
     // The name dialog answers with this name.
     void NameWillBe(const std::string& name) {
         driver_.Expect(IDD_SAVE_PRINT_FORMAT, [name](platform::Dialog& d) {
-            d.TypeItemText(ClsPrintFormatNameDlg::kName, name);
+            d.TypeItemText(idc::SavePrintFormat::kName, name);
             d.ClickItem(platform::IDOK);
         });
     }
