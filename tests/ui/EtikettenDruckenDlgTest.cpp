@@ -61,7 +61,6 @@ protected:
         for (const std::string& failure : driver_.Failures()) {
             ADD_FAILURE() << failure;
         }
-        CurrentEtikettenFormat = {};
     }
 
     // nested: what the dialogs that the step opens will do.

@@ -22,7 +22,6 @@ const platform::PaperLayout kA4{2100, 2970, {0, 0, 2100, 2970}};
 class LabelPrintoutTest : public testing::Test {
 protected:
     LabelPrintoutTest() { CurrentEtikettenFormat = uitests::StandardLabels(); }
-    ~LabelPrintoutTest() override { CurrentEtikettenFormat = {}; }
 
     // Prints the job's pages as the printer does, each on a recording sheet of 0.1 mm device units.
     std::vector<std::vector<RecordingSurface::Call>> PrintAll(ClsAdrPrintout& printout) {

@@ -4,6 +4,7 @@
 #include "ui/AlarmScheduler.h"
 #include "ui/CalendarLayout.h"
 #include "ui/ClsMainWindow.h"
+#include "ui/EtikettenFormat.h"
 #include "ui/StartupGlobals.h"
 #include "ui/YearCalendar.h"
 
@@ -29,4 +30,5 @@ struct UiGlobals {
     Restored<ClsDecoratedFrame*> frame{TheFrame};
     Restored<ClsMainWindow*> theView{TheView};
     Restored<YearCalendarFontSatz> yearCalendarFont{YearCalendarFont};
+    Restored<EtikettenFormatSatz> labelFormat{CurrentEtikettenFormat};
 };
