@@ -27,7 +27,6 @@ using namespace idc::Addresses;
 namespace {
 
 constexpr unsigned kHelpContext = 3606;
-constexpr unsigned kRemoveQuestion = 1170;
 constexpr char kAddressSection[] = "Software\\kvr\\Kalvento\\Address";
 constexpr int kGroupNameSize = 10;
 constexpr int kDateChars = 11;
@@ -325,7 +324,7 @@ void ClsAdressenDlg::Remove() {
     }
     const int oldIndex = GetSelIndex(kCombo);
     const std::uint16_t id = record->Id;
-    std::string question = LoadLangText(kRemoveQuestion);
+    std::string question = LoadLangText(IDS_REMOVE_QUESTION);
     if (const std::size_t at = question.find("%s"); at != std::string::npos) {
         question.replace(at, 2, FieldText(record->Name1));
     }

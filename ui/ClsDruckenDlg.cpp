@@ -6,6 +6,7 @@
 #include "calendar/LangText.h"
 #include "calendar/NumberFields.h"
 #include "calendar/Optionen.h"
+#include "calendar/ProductCaption.h"
 #include "calendar/TextFormat.h"
 #include "platform/Charset.h"
 #include "platform/Help.h"
@@ -333,7 +334,7 @@ bool ClsDruckenDlg::MarginsFitPage() const {
 
 void ClsDruckenDlg::ShowPageLimits() {
     const double values[4] = {minLeft / 100.0, minRight / 100.0, minTop / 100.0, minBottom / 100.0};
-    platform::ShowMessageBox(Handle(), PageLimitsText(LoadLangText(IDS_PAGE_LIMITS), values), "Kalvento",
+    platform::ShowMessageBox(Handle(), PageLimitsText(LoadLangText(IDS_PAGE_LIMITS), values), kProductCaption,
                              platform::MB_ICONWARNING);
 }
 
