@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "ui/AppointmentLookup.h"
+#include "ui/ClsAdressenDlg.h"
 #include "ui/ClsAnmerkDlg.h"
 #include "ui/ClsEntfernenDlg.h"
 #include "ui/ClsMainWindow.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-enum class Outcome { Unchanged, ChangedReminder };
+enum class Outcome { Unchanged, Changed, ChangedReminder };
 
 // The question runs a loop of its own, so the appointment is looked up again for the change.
 Outcome ToggleDone(ClsMainWindow& view, RecordId appointment) {
@@ -68,9 +69,29 @@ Outcome AfterDialog(int result) {
     return result != 0 ? Outcome::ChangedReminder : Outcome::Unchanged;
 }
 
-// The address book that links an address is not built yet; until then the link stays as it is.
-Outcome ChooseLinkedAddress(ClsMainWindow&, RecordId) {
-    return Outcome::Unchanged;
+// The address book chooses the address; closed with none shown it asks whether to drop the link. Both
+// loops may change the store, so the appointment is looked up again before it changes.
+Outcome ChooseLinkedAddress(ClsMainWindow& view, RecordId appointment) {
+    const int result = RunAddressBook(&view, TerminListe.Find(appointment)->linkedAddress);
+    if (result == 0) {
+        return Outcome::Unchanged;
+    }
+    std::int16_t link = static_cast<std::int16_t>(result);
+    if (result == ClsAdressenDlg::kNoneShown) {
+        const bool remove =
+            platform::ShowMessageBox(view.Handle(), LoadLangText(IDS_REMOVE_LINK_QUESTION),
+                                     LoadLangText(IDS_ATTENTION),
+                                     platform::MB_YESNO | platform::MB_ICONEXCLAMATION) == platform::IDYES;
+        link = remove ? 0 : -1;
+    }
+    TerminSatz* record = FindAppointmentOrReport(appointment);
+    if (record == nullptr) {
+        return Outcome::Unchanged;
+    }
+    if (link >= 0) {
+        record->linkedAddress = link;
+    }
+    return Outcome::Changed;
 }
 
 Outcome RunOwnSteps(ClsMainWindow& view, unsigned command, RecordId appointment) {
@@ -149,6 +170,8 @@ void RunAppointmentCommand(ClsMainWindow& view, unsigned command, RecordId appoi
         return;
     }
     TerminListe.SetModified();
-    platform::PostMessage(FrameHwnd, UM_ALARM_RECALC, 0, 0);
+    if (outcome == Outcome::ChangedReminder) {
+        platform::PostMessage(FrameHwnd, UM_ALARM_RECALC, 0, 0);
+    }
     view.RepaintView(true);
 }

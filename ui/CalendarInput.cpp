@@ -487,7 +487,3 @@ bool ClsMainWindow::RunDayEditor(const Datum& day) {
     ClsTerminDlg editor(this, *LangModule, day.year, day.month, day.day);
     return editor.Execute() != 0;
 }
-
-void ClsMainWindow::TrackAppointmentMenu(Point, RecordId) {}
-
-void ClsMainWindow::OpenDayPopup(const Datum&) {}

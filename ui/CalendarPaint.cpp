@@ -4,6 +4,7 @@
 #include "calendar/Feiertage.h"
 #include "calendar/LangText.h"
 #include "language/ResourceIds.h"
+#include "ui/ClsDayWindow.h"
 #include "ui/ClsMainWindow.h"
 #include "ui/GdiScope.h"
 #include "ui/PainterText.h"
@@ -117,6 +118,10 @@ struct ClsMainWindow::YearWalk {
 
 void ClsMainWindow::Paint(DeviceContext& dc, const Rect&) {
     PaintView(dc, ClientRect());
+    // The day popup's list follows the store as the calendar does.
+    if (DayPopup) {
+        DayPopup->Invalidate();
+    }
 }
 
 void ClsMainWindow::PaintView(DeviceContext& dc, const Rect& client) {

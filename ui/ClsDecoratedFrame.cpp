@@ -94,7 +94,7 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
     ForwardNavigationToView();
     OnCommand(CM_GOTO_DATE, [] {
         if (TheView != nullptr) {
-            RunGotoDateCommand(*TheView);
+            TheView->CmGotoDate();
         }
     });
     OnCommand(CM_DELETE_OLD, [this] { RunDeleteOldCommand(this); });

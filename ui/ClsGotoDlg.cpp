@@ -25,12 +25,3 @@ void ClsGotoDlg::CmOk() {
     view_.RepaintView(true);
     EndDialog(platform::IDOK);
 }
-
-void RunGotoDateCommand(ClsMainWindow& view) {
-    view.EndInPlaceEdit(platform::VK_RETURN, false);
-    if (LangModule == nullptr) {
-        return;
-    }
-    ClsGotoDlg dialog(&view, *LangModule, view);
-    dialog.Execute();
-}

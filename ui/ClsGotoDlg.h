@@ -18,7 +18,3 @@ public:
 private:
     ClsMainWindow& view_;
 };
-
-// The go-to command of the frame. The go-to popup with its two year calendars is not built yet, so the
-// command asks for the date at once. A pending in-place edit is ended first, on the date it belongs to.
-void RunGotoDateCommand(ClsMainWindow& view);

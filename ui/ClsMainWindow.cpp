@@ -13,8 +13,10 @@
 #include "platform/MessageBox.h"
 #include "ui/AppointmentCommands.h"
 #include "ui/CalendarNavigation.h"
+#include "ui/ClsDayWindow.h"
 #include "ui/ClsDecoratedFrame.h"
 #include "ui/ClsNeuesPasswortDlg.h"
+#include "ui/ClsSelectDateWindow.h"
 #include "ui/Options.h"
 #include "ui/StartupGlobals.h"
 
@@ -71,6 +73,8 @@ ClsMainWindow::ClsMainWindow(platform::Window* parent) : platform::Window(parent
     for (const unsigned command : kAppointmentCommands) {
         OnCommand(command, [this, command] { RunAppointmentCommand(*this, command, PressedAppointment); });
     }
+    OnMessage(UM_CLOSE_DAY_POPUP,
+              [this](platform::WParam wParam, platform::LParam) { return EvCloseDayPopup(wParam); });
     OnMessage(UM_ADDRESS_DELETE_CHECK, [this](platform::WParam addressId, platform::LParam) {
         return EvAddressDeleteCheck(addressId);
     });
@@ -83,6 +87,8 @@ ClsMainWindow::~ClsMainWindow() {
     if (ViewHwnd == Handle()) {
         ViewHwnd = platform::kNoWindow;
     }
+    DayPopup.reset();
+    GotoPopup.reset();
 }
 
 void ClsMainWindow::SetupWindow() {

@@ -14,6 +14,9 @@
 #include <optional>
 #include <string>
 
+class ClsDayWindow;
+class ClsSelectDateWindow;
+
 // The calendar window: the frame's client, showing the appointments of a day, a week, a month or a year.
 class ClsMainWindow : public platform::Window {
 public:
@@ -86,6 +89,14 @@ public:
     void EvKeyUp(unsigned key, unsigned repeatCount, unsigned flags) override;
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam,
                                     platform::LParam lParam) override;
+    // The appointment menu at a screen point; its command comes back as WM_COMMAND once the menu is gone.
+    // Beeps without an appointment. True when a command was chosen.
+    bool TrackAppointmentMenu(platform::Point screenPoint, RecordId appointment);
+    // Closes any open day popup and opens one for the day.
+    void OpenDayPopup(const Datum& day);
+    platform::LResult EvCloseDayPopup(platform::WParam wParam);
+    // Opens the go-to popup, or brings the open one to the front.
+    void CmGotoDate();
     // May the address book remove this address? 1 yes, 0 no.
     platform::LResult EvAddressDeleteCheck(platform::WParam addressId);
 
@@ -114,6 +125,11 @@ public:
     platform::Point PressPoint{};
     bool Dragging = false;
     bool ButtonDown = false;
+
+    // The popups; an object stays until the next popup of its kind or the window's end, after its window
+    // was closed.
+    std::unique_ptr<ClsDayWindow> DayPopup;
+    std::unique_ptr<ClsSelectDateWindow> GotoPopup;
 
 private:
     struct SelectionFrameState {
@@ -177,11 +193,7 @@ private:
     void MoveSelectionByKey(unsigned key);
     void LoadDragCursor(unsigned id);
 
-    // What a press or a key opens that this window does not hold yet: the appointment editor for one day,
-    // the appointment menu and the day popup. For now they open nothing.
     bool RunDayEditor(const Datum& day);
-    void TrackAppointmentMenu(platform::Point screenPoint, RecordId appointment);
-    void OpenDayPopup(const Datum& day);
 
     Datum editDate_{};
 

@@ -12,6 +12,7 @@
 #include "platform/WindowStacking.h"
 #include "ui/AppointmentLookup.h"
 #include "ui/AutostartApproval.h"
+#include "ui/ClsAdressenDlg.h"
 #include "ui/Options.h"
 
 #include <cstdio>
@@ -104,11 +105,23 @@ ClsVorwarnDlg::ClsVorwarnDlg(platform::Window* parent, const platform::Module& m
     bigFont_.pitchAndFamily = kVariablePitchSwiss;
     bigFont_.face = "Arial";
     OnCommand(kNewLeadTime, [this] { EvNewLeadTime(); });
+    OnCommand(kAddress, [this] { CmAddress(); });
 }
 
 ClsVorwarnDlg::~ClsVorwarnDlg() {
     // A popup closed before its sound was due stays silent.
     Optionen.AlarmPriority = -1;
+}
+
+// This address book cannot remove addresses: the popup does not answer whether an appointment links one.
+void ClsVorwarnDlg::CmAddress() {
+    const TerminSatz* record = FindAppointmentOrReport(current_);
+    if (record == nullptr) {
+        return;
+    }
+    ClsAdressenDlg dialog(this, platform::ScreenSize().cx > 800 ? IDD_ADDRESSES_LARGE : IDD_ADDRESSES,
+                          AdressListe, record->linkedAddress);
+    dialog.Execute();
 }
 
 RecordId ClsVorwarnDlg::FindDueAppointment() const {

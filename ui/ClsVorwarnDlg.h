@@ -30,6 +30,7 @@ private:
     void FillControls(const TerminSatz& record);
     void FillLeadTime(const TerminSatz& record);
     void EvNewLeadTime();
+    void CmAddress();
     bool ReadDate(TerminSatz& copy);
     bool ReadTime(TerminSatz& copy);
     bool ReadReminder(TerminSatz& copy);

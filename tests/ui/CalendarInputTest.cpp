@@ -6,6 +6,8 @@
 #include "platform/Charset.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
+#include "ui/ClsDayWindow.h"
 #include "ui/ClsDecoratedFrame.h"
 #include "ui/DateienFiles.h"
 #include "ui/InPlaceText.h"
@@ -402,7 +404,14 @@ TEST_F(CalendarInput, RightClickOnAnAppointmentInvertsItsLineAndBack) {
     Paint();
     const CalendarCell line = *CellAt(At(2026, 3, 3, 9, 0), 0);
     context_.surface->Clear();
+    std::size_t invertedWhileOpen = 0;
+    platform::PopupMenuDriver menus([&](const platform::PopupMenu&, Point) {
+        invertedWhileOpen = context_.surface->CallsOf(RecordingSurface::Op::Invert).size();
+        return 0u;
+    });
     Window().EvRButtonDown(platform::MK_RBUTTON, Centre(line));
+    EXPECT_EQ(menus.Tracked(), 1);
+    EXPECT_EQ(invertedWhileOpen, 1U);
     const auto inverted = context_.surface->CallsOf(RecordingSurface::Op::Invert);
     ASSERT_EQ(inverted.size(), 2U);
     const Rect expected{line.x + 1, line.y, line.x + Window().ColumnWidth - 1, line.y + CellFontHeight - 1};
@@ -508,6 +517,8 @@ TEST_F(CalendarInput, RightClickOnAFreePartSelectsTheDayOfTheRightMonth) {
     Paint();
     Window().EvRButtonDown(platform::MK_RBUTTON, Centre(Window().DayRects[2]));
     EXPECT_EQ(SelectedDate, Day(2027, 1, 2));
+    ASSERT_TRUE(Window().DayPopup);
+    EXPECT_EQ(Window().DayPopup->Day(), At(2027, 1, 2));
     const int beeps = platform::BeepCountForTests();
     Window().EvLButtonDblClk(platform::MK_LBUTTON, {-1, -1});
     EXPECT_EQ(platform::BeepCountForTests(), beeps + 1);

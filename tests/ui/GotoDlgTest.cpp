@@ -69,13 +69,4 @@ TEST_F(GotoDlgTest, CancelLeavesTheViewWhereItWas) {
     EXPECT_EQ(Window().DisplayDate, before);
 }
 
-TEST_F(GotoDlgTest, TheCommandAsksForTheDateAndMovesTheView) {
-    driver_.Expect(IDD_GOTO, [](platform::Dialog& dialog) {
-        dialog.TypeItemText(idc::Goto::kDateEdit, "24.12.2030");
-        dialog.ClickItem(platform::IDOK);
-    });
-    RunGotoDateCommand(Window());
-    EXPECT_EQ(Window().DisplayDate, uitests::Day(2030, 12, 24));
-}
-
 } // namespace

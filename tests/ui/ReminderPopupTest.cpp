@@ -1,3 +1,4 @@
+#include "calendar/ClsAdrListe.h"
 #include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
@@ -5,12 +6,15 @@
 #include "language/ResourceIds.h"
 #include "platform/Charset.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "platform/WindowStacking.h"
 #include "tests/ui/ReminderFixture.h"
 #include "ui/AutostartApproval.h"
+#include "ui/ClsListEditDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -311,6 +315,30 @@ TEST_F(ReminderPopupTest, AnApprovedAutostartRunsTheNamedProgramAndMarksTheAppoi
         EXPECT_TRUE(changed_ && doneOrMoved_);
     }
     EXPECT_TRUE(driver_.Shown().size() == 1u) << "only the appointment without a command shows";
+}
+
+TEST_F(ReminderPopupTest, TheAddressButtonOpensTheAddressBookOnTheLinkedAddress) {
+    AdressSatz address{};
+    std::strcpy(address.Name1, "Meier");
+    address.Id = 7;
+    AdressListe.InitEmpty();
+    AdressListe.InsertSorted(address);
+    Add("Besuch", At(1997, 12, 24, 16, 0), kReminder).linkedAddress = 7;
+    platform::SetScreenSizeForTests(platform::Size{1024, 768});
+    std::string shown;
+    RunPopup(kReminder, [this, &shown](platform::Dialog& popup) {
+        EXPECT_TRUE(popup.IsItemEnabled(Popup::kAddress));
+        driver_.Expect(IDD_ADDRESSES_LARGE, [&shown](platform::Dialog& book) {
+            shown = book.GetItemText(idc::AddressesLarge::kName1, 40);
+            book.ClickItem(ClsListEditDlg::kClose);
+        });
+        popup.ClickItem(Popup::kAddress);
+        popup.PressEscape();
+    });
+    platform::SetScreenSizeForTests(std::nullopt);
+    AdressListe.Clear();
+    EXPECT_EQ(shown, "Meier");
+    EXPECT_EQ(Find("Besuch").linkedAddress, 7);
 }
 
 } // namespace
