@@ -80,7 +80,7 @@ void ClsExampleWindow::DrawExample(platform::DeviceContext& dc, const platform::
         const GdiSelection brush(dc, cells.Get());
         dc.Rectangle(left, top, right, h);
     }
-    const int previousMode = dc.SetBkMode(platform::TRANSPARENT);
+    const BackgroundModeScope transparent(dc, platform::TRANSPARENT);
     dc.MoveTo(middle, top);
     dc.LineTo(middle, h);
     if (look3D) {
@@ -105,5 +105,4 @@ void ClsExampleWindow::DrawExample(platform::DeviceContext& dc, const platform::
         WriteIn(dc, middle, top, text, colours[item].colour);
         top += small;
     }
-    dc.SetBkMode(previousMode);
 }
