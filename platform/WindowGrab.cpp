@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,8 +22,17 @@ QWidget* WindowInFront() {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;
     }
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        return menu;
+    }
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible() && widget->isModal()) {
+            return widget;
+        }
+    }
+    // A window of its own that the main window owns, as a popup is.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->parentWidget() != nullptr && !widget->inherits("QMenu")) {
             return widget;
         }
     }
@@ -79,6 +89,23 @@ void ChooseMenuItem(const QString& path) {
     }
 }
 
+// A right click at a point of the main window's client, as a user makes it.
+void RightClickAt(const QString& where) {
+    QMainWindow* main = MainWindow();
+    const QStringList parts = where.split(QLatin1Char(','));
+    if (main == nullptr || main->centralWidget() == nullptr || parts.size() != 2) {
+        return;
+    }
+    QWidget* client = main->centralWidget();
+    const QPointF at(parts[0].toInt(), parts[1].toInt());
+    QMouseEvent press(QEvent::MouseButtonPress, at, client->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, client->mapToGlobal(at), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(client, &press);
+    QApplication::sendEvent(client, &release);
+}
+
 void GrabAndClose(const QString& path, bool endProgram) {
     QWidget* window = WindowInFront();
     if (window == nullptr) {
@@ -109,8 +136,15 @@ void ArmWindowGrabFromEnvironment() {
         // The command's dialog runs its own loop, in which the grab below still fires.
         QTimer::singleShot(wait / 2, qApp, [menuItem] { ChooseMenuItem(menuItem); });
     }
-    QTimer::singleShot(wait, qApp,
-                       [target, endProgram = !menuItem.isEmpty()] { GrabAndClose(target, endProgram); });
+    const char* click = std::getenv("KALVENTO_GRAB_RIGHT_CLICK");
+    const QString rightClick = click != nullptr ? QString::fromUtf8(click) : QString();
+    if (!rightClick.isEmpty()) {
+        // The menu it opens runs its own loop, in which the grab below still fires.
+        QTimer::singleShot(wait / 2, qApp, [rightClick] { RightClickAt(rightClick); });
+    }
+    QTimer::singleShot(wait, qApp, [target, endProgram = !menuItem.isEmpty() || !rightClick.isEmpty()] {
+        GrabAndClose(target, endProgram);
+    });
 }
 
 } // namespace platform

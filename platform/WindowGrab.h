@@ -7,7 +7,7 @@ namespace platform {
 // and then closed as by its close box. Without the variable nothing happens.
 // When $KALVENTO_GRAB_MENU names a menu item as "Menu/Item" (without the '&' marks and the dots), that item
 // is chosen halfway through the delay, as a user would; once its window is grabbed the main window closes
-// too.
+// too. $KALVENTO_GRAB_RIGHT_CLICK="x,y" right-clicks that point of the main window's client in the same way.
 void ArmWindowGrabFromEnvironment();
 
 } // namespace platform

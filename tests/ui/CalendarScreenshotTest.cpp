@@ -64,3 +64,35 @@ TEST(CalendarScreenshot, EveryViewOfTheRealProgramAtTwoSizes) {
         }
     }
 }
+
+// The popups of the real program: the go-to popup from its menu, the appointment menu and the day popup
+// from right clicks on the week view.
+TEST(CalendarScreenshot, ThePopupsOfTheRealProgram) {
+    testsupport::WindowsDirectoryGuard windows;
+    uitests::LanguageLibrary language;
+    const std::string sample = windows.File("Beispiel.kvt");
+    WriteSampleFile(sample);
+    const std::string platform = uitests::OffscreenWithScreen(windows.Path(), 1600, 1200);
+    SetWindow(1, 1280, 900);
+    struct Shot {
+        const char* name;
+        const char* menuItem;
+        const char* rightClick;
+        unsigned minWidth;
+    };
+    const Shot shots[] = {
+        {"popup-goto", "Gehe zu/Datum", "", 600},
+        {"popup-day", "", "200,110", 300},
+        {"popup-appointment-menu", "", "300,330", 60},
+    };
+    for (const Shot& shot : shots) {
+        const std::string picture = uitests::ScreenshotDirectory() + "/" + shot.name + ".png";
+        std::filesystem::remove(picture);
+        const std::string program = uitests::BinaryDirectory() + "/kalvento";
+        EXPECT_EQ(uitests::RunProgram(program, windows.Path(), picture, {sample}, platform, shot.menuItem,
+                                      shot.rightClick),
+                  0)
+            << shot.name;
+        EXPECT_GE(uitests::SizeOfPng(picture).width, shot.minWidth) << shot.name;
+    }
+}

@@ -82,7 +82,7 @@ int WaitForProcess(pid_t child, std::chrono::milliseconds limit) {
 
 int RunProgram(const std::string& program, const std::string& windowsDirectory, const std::string& picture,
                const std::vector<std::string>& arguments, const std::string& platform,
-               const std::string& menuItem) {
+               const std::string& menuItem, const std::string& rightClick) {
     std::vector<std::string> words = {program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<std::string> variables = {"QT_QPA_PLATFORM=" + platform,
@@ -90,6 +90,9 @@ int RunProgram(const std::string& program, const std::string& windowsDirectory, 
                                           "KALVENTO_GRAB_DELAY_MS=1500"};
     if (!menuItem.empty()) {
         variables.push_back("KALVENTO_GRAB_MENU=" + menuItem);
+    }
+    if (!rightClick.empty()) {
+        variables.push_back("KALVENTO_GRAB_RIGHT_CLICK=" + rightClick);
     }
     const pid_t child = StartProcess(words, variables);
     return child < 0 ? -2 : WaitForProcess(child, std::chrono::seconds(30));

@@ -15,10 +15,11 @@ std::string ScreenshotDirectory();
 // Starts the real program offscreen with its own Windows directory and the given arguments; it grabs its
 // front window into the picture and closes it. Returns the exit status, or -1 when it did not end in time
 // (it is then killed). With a menu item ("Optionen/Farben") the program chooses it first and the picture
-// shows the window that the command opened.
+// shows the window that the command opened; with a point ("x,y") the program right-clicks its calendar there
+// and the picture shows the menu or window that opened.
 int RunProgram(const std::string& program, const std::string& windowsDirectory, const std::string& picture,
                const std::vector<std::string>& arguments = {}, const std::string& platform = "offscreen",
-               const std::string& menuItem = "");
+               const std::string& menuItem = "", const std::string& rightClick = "");
 
 // Starts a program (looked up on PATH when the name has no slash) with the test's environment, in which the
 // given NAME=value variables are set and the program's own settings (KALVENTO_..., QT_QPA_PLATFORM) are
