@@ -78,32 +78,13 @@ void Report(benchmark::State& state, const char* budget) {
     state.SetLabel(budget);
 }
 
-void ReportRatio(benchmark::State& state, const char* name, double measured, double raw) {
-    state.counters[name] = measured / raw;
-    state.counters["goal"] = 10;
-}
-
 void WriteBenchmark(benchmark::State& state, const char* name, bool dBase) {
     ClsAdrListe& store = FullStore();
     const std::string path = TempPath(name);
-    const std::string rawPath = path + ".raw";
-    double writer = 0;
-    double raw = 0;
-    for (auto _ : state) {
-        writer += benchraw::SecondsOf([&] {
-            platform::File file = platform::File::Create(path);
-            benchmark::DoNotOptimize(store.Write(file, dBase, false));
-            file.Flush();
-        });
-        state.PauseTiming();
-        std::vector<char> bytes;
-        benchraw::ReadWhole(path, bytes);
-        raw += benchraw::SecondsOf([&] { benchraw::WriteWhole(rawPath, bytes); });
-        state.ResumeTiming();
-    }
+    benchraw::TimeWriteAgainstRawWrite(state, path, [&](platform::File& file) {
+        benchmark::DoNotOptimize(store.Write(file, dBase, false));
+    });
     std::remove(path.c_str());
-    std::remove(rawPath.c_str());
-    ReportRatio(state, "ratio_to_raw_write", writer, raw);
     Report(state, "budget 100 ms");
 }
 
@@ -120,25 +101,15 @@ BENCHMARK(BM_ExportDbase)->Unit(benchmark::kMillisecond);
 void ReadBenchmark(benchmark::State& state, const char* name, bool dBase) {
     const std::string path = WriteFile(name, dBase);
     ClsAdrListe store;
-    double reader = 0;
-    double raw = 0;
-    std::vector<char> bytes;
-    benchraw::ReadWhole(path, bytes);
-    for (auto _ : state) {
+    benchraw::TimeReadAgainstRawRead(state, path, [&] {
         store.Clear();
-        reader += benchraw::SecondsOf([&] {
-            platform::File file =
-                platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
-            benchmark::DoNotOptimize(store.Read(file, FK_ADDRESSES));
-        });
-        state.PauseTiming();
-        raw += benchraw::SecondsOf([&] { benchraw::ReadWhole(path, bytes); });
-        state.ResumeTiming();
-    }
+        platform::File file =
+            platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+        benchmark::DoNotOptimize(store.Read(file, FK_ADDRESSES));
+    });
     if (store.Count() != kAddresses)
         state.SkipWithError("the file did not come back whole");
     std::remove(path.c_str());
-    ReportRatio(state, "ratio_to_raw_read", reader, raw);
     Report(state, "budget 100 ms");
 }
 

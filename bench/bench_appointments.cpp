@@ -3,7 +3,10 @@
 // appointment at a time in random order, the day walk of one day and the overlap question. Loading and
 // saving must go unnoticed, so each has a budget of 100 ms, as has filling the store; the day walk, run for
 // every painted day, 1 ms; the overlap question, asked for every repetition the editor enters, 5 ms.
+// Reading and writing are also measured against the disk cache: at most 10 times a plain read of the
+// file's bytes, and 10 times a plain write of as many bytes (synced, as the writer's file is).
 
+#include "bench/RawFileCost.h"
 #include "calendar/ClsListe.h"
 #include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
@@ -114,10 +117,8 @@ void Report(benchmark::State& state, const char* budget, int records = kAppointm
 void WriteBenchmark(benchmark::State& state, const char* name, bool dbase) {
     ClsListe& store = Store(state.range(0) != 0);
     const std::string path = TempPath(name);
-    for (auto _ : state) {
-        platform::File file = platform::File::Create(path);
-        benchmark::DoNotOptimize(store.Write(file, dbase));
-    }
+    benchraw::TimeWriteAgainstRawWrite(
+        state, path, [&](platform::File& file) { benchmark::DoNotOptimize(store.Write(file, dbase)); });
     std::remove(path.c_str());
     Report(state, "budget 100 ms", store.Count());
 }
@@ -136,11 +137,11 @@ void ReadBenchmark(benchmark::State& state, const char* name, bool dbase) {
     const bool withSeries = state.range(0) != 0;
     const std::string path = WriteFile(name, dbase, withSeries);
     ClsListe store;
-    for (auto _ : state) {
+    benchraw::TimeReadAgainstRawRead(state, path, [&] {
         platform::File file =
             platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
         benchmark::DoNotOptimize(store.Read(file));
-    }
+    });
     if (store.Count() != Store(withSeries).Count()) {
         state.SkipWithError("the file did not come back whole");
     }

@@ -144,19 +144,6 @@ std::string PartialReadText(std::size_t read) {
         "verwenden Sie eine Sicherheitskopie.");
 }
 
-// The length of a text without its trailing blanks and tabs. The fields of a file are mostly padding, so
-// blanks are passed over eight at a time.
-std::size_t TrimmedLength(const char* text, std::size_t length) {
-    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-    std::uint64_t word = 0;
-    while (length >= sizeof word &&
-           (std::memcpy(&word, text + length - sizeof word, sizeof word), word == kEightBlanks))
-        length -= sizeof word;
-    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t'))
-        --length;
-    return length;
-}
-
 enum class Format { Own, Dbase, Untagged };
 
 } // namespace
@@ -355,7 +342,7 @@ std::size_t AddressFileReader::AdjustText(char* text, std::size_t size, char typ
     std::size_t length = strnlen(text, size);
     if (type != 'C')
         return length;
-    length = TrimmedLength(text, length);
+    length = recordfile::TrimmedLength(text, length);
     text[length] = '\0';
     if (format_ == Format::Dbase && heldAsOem)
         platform::OemToAnsi(text, text, length);
@@ -423,7 +410,7 @@ bool AddressFileReader::ReadNotesBlock(AdressSatz& record, long blocks) {
     std::string notes(static_cast<std::size_t>(blocks * kBlockUnit), '\0');
     if (!input_.Read(notes.data(), notes.size()))
         return false;
-    notes.resize(TrimmedLength(notes.data(), strnlen(notes.data(), notes.size())));
+    notes.resize(recordfile::TrimmedLength(notes.data(), strnlen(notes.data(), notes.size())));
     record.Bemerk = std::move(notes);
     notesInBlock_ = true;
     return true;

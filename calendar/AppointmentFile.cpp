@@ -293,8 +293,16 @@ bool ClsListe::ReserveForLoading(std::size_t records) {
 }
 
 bool ClsListe::Read(platform::File& file) {
-    RecordInput input(file);
-    return Read(input);
+    recordfile::WholeFile whole;
+    if (!recordfile::ReadWholeFile(file, whole)) {
+        RecordInput input(file);
+        return Read(input);
+    }
+    RecordInput input(whole.Bytes());
+    const bool read = Read(input);
+    // The addresses of a combined file follow where the appointments end.
+    file.Seek(input.Position(), platform::SeekFrom::Begin);
+    return read;
 }
 
 bool ClsListe::Read(RecordInput& input) {
@@ -440,7 +448,7 @@ void ClsListe::ReadKnownField(RecordInput& input, TerminSatz& record, const DbfF
         ReadInlineNotes(input, record, field, dbase);
         return;
     }
-    char scratch[kScratchSize + 1] = {};
+    char scratch[kScratchSize + 1]; // ReadFieldText ends what it read with a NUL
     char* destination = known.type == 'C' ? TextField(record, row) : scratch;
     const std::size_t room = known.type == 'C' ? TextFieldSize(row) - 1 : kScratchSize;
     const std::size_t keep = std::min<std::size_t>(known.length, room);

@@ -207,12 +207,22 @@ bool ReadFieldText(RecordInput& input, char* destination, std::size_t keep, std:
     return read && input.Skip(fileLength - taken);
 }
 
-void CutTrailingBlanks(char* text) {
-    std::size_t length = std::strlen(text);
+// The fields of a file are mostly padding, so blanks are passed over eight at a time.
+std::size_t TrimmedLength(const char* text, std::size_t length) {
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+    std::uint64_t word = 0;
+    while (length >= sizeof word &&
+           (std::memcpy(&word, text + length - sizeof word, sizeof word), word == kEightBlanks)) {
+        length -= sizeof word;
+    }
     while (length > 0 && IsBlank(text[length - 1])) {
         --length;
     }
-    text[length] = '\0';
+    return length;
+}
+
+void CutTrailingBlanks(char* text) {
+    text[TrimmedLength(text, std::strlen(text))] = '\0';
 }
 
 long ParseNumberField(std::string_view text) {
@@ -228,7 +238,8 @@ long ParseNumberField(std::string_view text) {
     long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const int digit = text[i] - '0';
-        if (value > (LONG_MAX - digit) / 10) {
+        // value * 10 + digit > LONG_MAX, without a division for every digit
+        if (value > LONG_MAX / 10 || (value == LONG_MAX / 10 && digit > LONG_MAX % 10)) {
             return negative ? LONG_MIN : LONG_MAX;
         }
         value = value * 10 + digit;

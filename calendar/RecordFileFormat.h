@@ -139,6 +139,8 @@ private:
 // Reads a field of fileLength bytes: the first min(keep, fileLength) go to destination followed by a NUL
 // (destination holds keep + 1 bytes), the rest is passed over. False when the data ends first.
 bool ReadFieldText(RecordInput& input, char* destination, std::size_t keep, std::size_t fileLength);
+// The length of a text without its trailing blanks and tabs.
+std::size_t TrimmedLength(const char* text, std::size_t length);
 void CutTrailingBlanks(char* text);
 // A number field's value the way atol reads it (blanks, a sign, digits up to the first other character; 0
 // when there are none), saturated to the range of long and independent of the locale.
