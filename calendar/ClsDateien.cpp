@@ -322,6 +322,10 @@ bool ClsDateien::OpenFiles(int mode, bool create, bool dBase, bool takeChosen) {
         dbaseFile_ = mode == FM_OPEN ? platform::File::Open(dbasePath_, platform::FileAccess::Read,
                                                             platform::FileShare::DenyWrite)
                                      : OpenOrCreate(dbasePath_, create);
+        if (!dbaseFile_.IsOpen() && dbaseFile_.WasLocked()) {
+            lastOpenInUse_ = true;
+            ShowInUse(dbasePath_, mode == FM_SAVE ? IDS_SAVE_CAPTION : IDS_OPEN_FILE_CAPTION);
+        }
         return dbaseFile_.IsOpen();
     }
     if (HoldsAppointments(kind)) {

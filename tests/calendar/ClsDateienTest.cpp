@@ -593,6 +593,33 @@ TEST_F(FileSet, DbaseRoundTripAndEmptyExport) {
     EXPECT_TRUE(files_.DbasePath().empty());
 }
 
+TEST_F(FileSet, ADbaseTableAnotherProgramHoldsIsReportedOnExportAndImport) {
+    const std::string path = dir_.File("export.dbf");
+    FillAppointments(2);
+    files_.kind = FK_APPOINTMENTS;
+    ui_.Choose(path, 1);
+    ASSERT_TRUE(files_.SaveAsDialog(true));
+    ASSERT_TRUE(files_.OpenFiles(FM_SAVE, true, true, false));
+    ASSERT_TRUE(files_.Save(true));
+    files_.Close(true, true);
+    const std::string before = testsupport::ReadWholeFile(path);
+
+    platform::File holder =
+        platform::File::Open(path, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive);
+    ASSERT_TRUE(holder.IsOpen());
+    ui_.Choose(path, 1);
+    boxes_.Expect(kOverwrite, "Warnung", platform::IDYES);
+    ASSERT_TRUE(files_.SaveAsDialog(true));
+    boxes_.Expect(InUse(path), "Speichern");
+    EXPECT_FALSE(files_.OpenFiles(FM_SAVE, true, true, false));
+    ui_.Choose(path, 1);
+    ASSERT_TRUE(files_.OpenDialog(true));
+    boxes_.Expect(InUse(path), kOpenCaption);
+    EXPECT_FALSE(files_.OpenFiles(FM_OPEN, true, true, false));
+    holder.Close();
+    EXPECT_EQ(testsupport::ReadWholeFile(path), before);
+}
+
 TEST_F(FileSet, DbaseTableOpenedAsAnOwnFileIsTakenAsAnImport) {
     for (const std::int16_t kind : {FK_APPOINTMENTS, FK_ADDRESSES}) {
         SCOPED_TRACE(kind);
