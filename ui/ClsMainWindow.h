@@ -57,7 +57,8 @@ public:
     std::unique_ptr<platform::Printer> Printer;
 
     // The shared painters, on the screen and on paper.
-    platform::Color SelectTextColor(platform::DeviceContext& dc, platform::Color colour, int mode) const;
+    // The colour text takes in a mode: black on paper unless printing in colour.
+    platform::Color InkColour(platform::Color colour, int mode) const;
     void DrawDayGrid(platform::DeviceContext& dc, int x, int y, int width, int height, int rowHeight,
                      const DatumZeit& date, int mode);
     void DrawDayCell(platform::DeviceContext& dc, int x, int y, int width, int height, int dayFontHeight,
@@ -172,10 +173,10 @@ private:
     void DrawDurationLine(DayGridPass& pass, int column, int s, int ym, int offset);
 
     // Parts of the painters.
-    platform::Color AppointmentColour(platform::DeviceContext& dc, const TerminSatz& record, int mode) const;
+    platform::Color AppointmentInk(const TerminSatz& record, int mode) const;
     void DrawCategoryBackground(platform::DeviceContext& dc, const TerminSatz& record, int mode,
                                 const platform::Rect& rect) const;
-    platform::Color SetHeadingColour(platform::DeviceContext& dc, const DatumZeit& date, int mode) const;
+    platform::Color HeadingInk(const DatumZeit& date, int mode) const;
 
     // Parts of the input handlers.
     int WeekDayAtPoint(platform::Point point);

@@ -51,11 +51,8 @@ std::string CellText(const TerminSatz& record, int mode) {
 
 } // namespace
 
-Color ClsMainWindow::SelectTextColor(DeviceContext& dc, Color colour, int mode) const {
-    if (!PrintSettings.Colored && IsBlackOnPaper(mode)) {
-        colour = kBlack;
-    }
-    return dc.SetTextColor(colour);
+Color ClsMainWindow::InkColour(Color colour, int mode) const {
+    return !PrintSettings.Colored && IsBlackOnPaper(mode) ? kBlack : colour;
 }
 
 Color AppointmentItemColour(const TerminSatz& record) {
@@ -65,8 +62,8 @@ Color AppointmentItemColour(const TerminSatz& record) {
     return FarbTabelle[static_cast<std::size_t>(item)].colour;
 }
 
-Color ClsMainWindow::AppointmentColour(DeviceContext& dc, const TerminSatz& record, int mode) const {
-    return SelectTextColor(dc, AppointmentItemColour(record), mode);
+Color ClsMainWindow::AppointmentInk(const TerminSatz& record, int mode) const {
+    return InkColour(AppointmentItemColour(record), mode);
 }
 
 void ClsMainWindow::DrawCategoryBackground(DeviceContext& dc, const TerminSatz& record, int mode,
@@ -85,14 +82,14 @@ void ClsMainWindow::DrawCategoryBackground(DeviceContext& dc, const TerminSatz& 
     dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
 }
 
-Color ClsMainWindow::SetHeadingColour(DeviceContext& dc, const DatumZeit& date, int mode) const {
+Color ClsMainWindow::HeadingInk(const DatumZeit& date, int mode) const {
     const int firstDay = Optionen.FirstDayOfWeek;
     const int weekday = DayOfWeek(date.year, date.month, date.day, firstDay);
     bool isPublic = false;
     const bool named = HolidayName(date.year, date.month, date.day, isPublic)[0] != '\0';
     const bool sunday = weekday == 8 - (firstDay == 7 ? 7 : 1);
     const int item = sunday || (named && isPublic) ? FARB_PUBLIC_HOLIDAYS : FARB_WEEK_DAYS;
-    return SelectTextColor(dc, FarbTabelle[static_cast<std::size_t>(item)].colour, mode);
+    return InkColour(FarbTabelle[static_cast<std::size_t>(item)].colour, mode);
 }
 
 void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, int fd, int fe, int fs,
@@ -104,7 +101,7 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
     const bool month = IsMonthMode(mode);
     const int weight = screen && Optionen.BoldFont ? kBold : kNormal;
     const int indent = fe / 4;
-    const int previousMode = dc.SetBkMode(platform::TRANSPARENT);
+    const BackgroundModeScope transparent(dc, platform::TRANSPARENT);
 
     GdiOwned entryFont(dc, dc.CreateFont(ViewFont(FontFace, fe, weight, kTextFamily)));
     GdiOwned smallFont(dc, dc.CreateFont(ViewFont(FontFace, fs, kBold, kHeadingFamily)));
@@ -114,7 +111,7 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
     const int m3 = screen ? dc.GetTextExtent(" \xB9\xB2)").cx : 0;
 
     font.Select(dayFont.Get());
-    const Color previousColour = SetHeadingColour(dc, date, mode);
+    TextColourScope colour(dc, HeadingInk(date, mode));
     char dayText[16];
     std::snprintf(dayText, sizeof dayText, "%2d ", date.day);
     dc.TextOut(x + indent, y + 1, dayText);
@@ -131,7 +128,7 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
 
     if (2 * w22 < w) {
         font.Select(smallFont.Get());
-        const unsigned previousAlign = dc.SetTextAlign(platform::TA_RIGHT);
+        const TextAlignScope right(dc, platform::TA_RIGHT);
         bool isPublic = false;
         const std::string holiday = HolidayName(date.year, date.month, date.day, isPublic);
         if (!holiday.empty()) {
@@ -143,13 +140,11 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
             std::snprintf(dayOfYear, sizeof dayOfYear, "%3d", DayOfYear(date.year, date.month, date.day));
             dc.TextOut(x + w - indent, y + 1, dayOfYear);
         }
-        dc.SetTextAlign(previousAlign);
     }
-    dc.SetTextColor(previousColour);
 
     font.Select(entryFont.Get());
     int ly = month ? y + fd - 2 : y + fd;
-    const Color cellColour = SelectTextColor(dc, FarbTabelle[FARB_APPOINTMENTS_FINISHED].colour, mode);
+    colour.Set(InkColour(FarbTabelle[FARB_APPOINTMENTS_FINISHED].colour, mode));
     TerminSatz record;
     record.start = key.start;
     int lines = 0;
@@ -166,7 +161,7 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
         if (screen) {
             text += AppointmentMark(record);
         }
-        AppointmentColour(dc, record, mode);
+        colour.Set(AppointmentInk(record, mode));
         if (!tooSmall) {
             DrawCategoryBackground(dc, record, mode, Rect{x + 1, ly, x + w, ly + fe});
             dc.TextOut(x + indent, ly, text);
@@ -179,8 +174,6 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
         ++lines;
         record = key;
     }
-    dc.SetTextColor(cellColour);
-    dc.SetBkMode(previousMode);
     if (screen && CurrentCell < kLineCells) {
         AddCell({static_cast<std::int16_t>(x), static_cast<std::int16_t>(ly), ColumnWidth,
                  static_cast<std::int16_t>(y + h - ly), DatumZeit{}, kNoRecordId});

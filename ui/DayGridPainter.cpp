@@ -177,7 +177,7 @@ void ClsMainWindow::DrawDayGrid(DeviceContext& dc, int x, int y, int w, int h, i
     if (screen) {
         DayGridBottom = static_cast<std::int16_t>(g.gb);
     }
-    const int previousMode = dc.SetBkMode(platform::TRANSPARENT);
+    const BackgroundModeScope transparent(dc, platform::TRANSPARENT);
     DrawGridLines(dc, g);
 
     const int weekday = DayOfWeek(date.year, date.month, date.day, Optionen.FirstDayOfWeek);
@@ -185,7 +185,7 @@ void ClsMainWindow::DrawDayGrid(DeviceContext& dc, int x, int y, int w, int h, i
         GdiOwned headingFont(dc, dc.CreateFont(ViewFont(FontFace, g.hh, kBold, kHeadingFamily)));
         GdiOwned smallFont(dc, dc.CreateFont(ViewFont(FontFace, r * 3 / 4, kBold, kHeadingFamily)));
         GdiSelection heading(dc, headingFont.Get());
-        const Color previousColour = SetHeadingColour(dc, date, mode);
+        const TextColourScope colour(dc, HeadingInk(date, mode));
         const bool shortName = !screen && w < 1500;
         dc.TextOut(x + 4, y, shortName ? ShortDayNames[weekday - 1] : LongDayNames[weekday]);
         char line[96];
@@ -198,10 +198,10 @@ void ClsMainWindow::DrawDayGrid(DeviceContext& dc, int x, int y, int w, int h, i
             std::snprintf(line, sizeof line, "%s %2d, %d  %d. %s", monthName.c_str(), date.day, date.year,
                           week, LoadLangText(IDS_WEEK_ABBREVIATION));
         }
-        const unsigned previousAlign = dc.SetTextAlign(platform::TA_CENTER);
+        TextAlignScope align(dc, platform::TA_CENTER);
         dc.TextOut(x + g.hw, y, line);
         heading.Select(smallFont.Get());
-        dc.SetTextAlign(platform::TA_RIGHT);
+        align.Set(platform::TA_RIGHT);
         bool isPublic = false;
         const std::string holiday = HolidayName(date.year, date.month, date.day, isPublic);
         if (!holiday.empty()) {
@@ -211,8 +211,6 @@ void ClsMainWindow::DrawDayGrid(DeviceContext& dc, int x, int y, int w, int h, i
             std::snprintf(dayOfYear, sizeof dayOfYear, "%3d", DayOfYear(date.year, date.month, date.day));
             dc.TextOut(x + 2 * g.hw - 4 * g.ux, y + g.uy, dayOfYear);
         }
-        dc.SetTextAlign(previousAlign);
-        dc.SetTextColor(previousColour);
     }
 
     GdiOwned normalFont(dc, dc.CreateFont(ViewFont(FontFace, r, kNormal, kTextFamily)));
@@ -221,7 +219,7 @@ void ClsMainWindow::DrawDayGrid(DeviceContext& dc, int x, int y, int w, int h, i
     GdiOwned blackPen(dc, dc.CreatePen(platform::PS_SOLID, 1, kBlack));
     GdiSelection font(dc, normalFont.Get());
     GdiSelection pen(dc, blackPen.Get());
-    const Color previousColour = SelectTextColor(dc, kBlack, mode);
+    const TextColourScope black(dc, InkColour(kBlack, mode));
 
     DayGridPass pass(dc, g, date, mode, normalFont.Get(), entryFont.Get(), font);
     pass.xt = x + 4 * g.ux;
@@ -254,8 +252,6 @@ void ClsMainWindow::DrawDayGrid(DeviceContext& dc, int x, int y, int w, int h, i
         pass.xt += g.hw;
     }
     TerminListe.PopCursor();
-    dc.SetTextColor(previousColour);
-    dc.SetBkMode(previousMode);
 }
 
 void ClsMainWindow::DrawDayGridColumn(DayGridPass& pass, int column) {
@@ -347,7 +343,7 @@ void ClsMainWindow::DrawWholeDayEntry(DayGridPass& pass, const TerminSatz& recor
     if (g.screen) {
         text += AppointmentMark(record);
     }
-    const Color previous = AppointmentColour(dc, record, pass.mode);
+    const TextColourScope colour(dc, AppointmentInk(record, pass.mode));
     DrawCategoryBackground(dc, record, pass.mode,
                            Rect{pass.listX - 3, pass.listY, pass.listX + g.hw - 5, pass.listY + g.r});
     dc.TextOut(pass.listX, pass.listY, text);
@@ -357,7 +353,6 @@ void ClsMainWindow::DrawWholeDayEntry(DayGridPass& pass, const TerminSatz& recor
                  static_cast<std::int16_t>(g.hw), static_cast<std::int16_t>(g.r - g.uy), record.start,
                  record.Identity()});
     }
-    dc.SetTextColor(previous);
     pass.font.Select(pass.normalFont);
     pass.listY += g.r - g.uy;
     if (pass.listY + g.r >= g.y + g.h) {
@@ -397,7 +392,7 @@ void ClsMainWindow::DrawSlots(DayGridPass& pass, int column) {
         dc.TextOut(pass.xt, ys, TimeLabel(content.start.hour, content.start.minute));
         if (slot.Occupied()) {
             pass.font.Select(pass.entryFont);
-            const Color previous = AppointmentColour(dc, content, pass.mode);
+            const TextColourScope colour(dc, AppointmentInk(content, pass.mode));
             const int mark = HasNotes(content) || HasLinkedAddress(content) ? pass.markWidth : 0;
             std::string text(
                 CutToWidth(dc, content.shortDescription, g.hw - pass.timeWidth - 4 * g.ux - mark, false));
@@ -405,7 +400,6 @@ void ClsMainWindow::DrawSlots(DayGridPass& pass, int column) {
                 text += AppointmentMark(content);
             }
             dc.TextOut(pass.xt + pass.timeWidth, ys, text);
-            dc.SetTextColor(previous);
         } else {
             pass.font.Select(pass.normalFont);
         }

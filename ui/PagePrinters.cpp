@@ -150,27 +150,24 @@ void ClsMainWindow::PrintMonthPage(DeviceContext& dc, int x, int y, int w, int h
     const int yh = Truncated(y + 2.5 * u + 0.5);
     const bool sundayFirst = Optionen.FirstDayOfWeek == 7;
     {
-        const unsigned align = dc.SetTextAlign(platform::TA_CENTER);
+        const TextAlignScope centred(dc, platform::TA_CENTER);
         for (int d = 0; d < 7; ++d) {
             const int column = sundayFirst ? (d + 1) % 7 : d;
             const int cx = Truncated(gridX + (column + 0.5) * cw + 0.5);
             if (d == 6) {
-                const platform::Color previous =
-                    SelectTextColor(dc, FarbTabelle[FARB_PUBLIC_HOLIDAYS].colour, mode);
+                const TextColourScope holiday(dc, InkColour(FarbTabelle[FARB_PUBLIC_HOLIDAYS].colour, mode));
                 dc.TextOut(cx, yh, LoadLangText(IDS_SUNDAY_SHORT));
-                dc.SetTextColor(previous);
             } else {
                 dc.TextOut(cx, yh, LoadLangText(IDS_MONDAY_SHORT + static_cast<unsigned>(d)));
             }
         }
-        dc.SetTextAlign(align);
     }
 
     const int dw = DayOfWeek(start.year, start.month, 1, Optionen.FirstDayOfWeek);
     const int n = DaysInMonth(start.year, start.month);
     {
-        const unsigned align = dc.SetTextAlign(platform::TA_RIGHT);
-        const platform::Color previous = SelectTextColor(dc, kWeekNumberBlue, mode);
+        const TextAlignScope right(dc, platform::TA_RIGHT);
+        const TextColourScope blue(dc, InkColour(kWeekNumberBlue, mode));
         const int rows = (dw + n - 1) / 7 + ((dw + n - 1) % 7 != 0 ? 1 : 0);
         int week = WeekNumber(start.year, start.month, 1);
         for (int r = 0; r < rows; ++r, ++week) {
@@ -180,8 +177,6 @@ void ClsMainWindow::PrintMonthPage(DeviceContext& dc, int x, int y, int w, int h
                 dc.TextOut(gridX, Truncated(yh + u * (4 + 8 * r) + 0.5), text);
             }
         }
-        dc.SetTextColor(previous);
-        dc.SetTextAlign(align);
     }
 
     const int fc = PrintSettings.FontHeight != 0 ? ScalePrintFont(dc, PrintSettings.FontHeight) : f * 2 / 3;
