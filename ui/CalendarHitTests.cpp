@@ -27,7 +27,7 @@ bool IsPainted(const Rect& r) {
 } // namespace
 
 int ClsMainWindow::DayAtPoint(Point point) {
-    if (!Contains(ContentRect, point)) {
+    if (!Contains(layout_.ContentRect, point)) {
         return -1;
     }
     switch (DisplayMode) {
@@ -45,20 +45,20 @@ int ClsMainWindow::DayAtPoint(Point point) {
 // The left column holds the week's first three days, the right one the fourth and fifth in full rows and
 // the sixth and seventh in half rows.
 int ClsMainWindow::WeekDayAtPoint(Point point) {
-    if (RowHeight <= 0) {
+    if (layout_.RowHeight <= 0) {
         return -1;
     }
-    const int top = ContentRect.top;
+    const int top = layout_.ContentRect.top;
     int position = -1;
-    if (point.x < ContentRect.left + ColumnWidth) {
-        position = (point.y - top) / RowHeight;
-    } else if (point.y < top + RowHeight) {
+    if (point.x < layout_.ContentRect.left + layout_.ColumnWidth) {
+        position = (point.y - top) / layout_.RowHeight;
+    } else if (point.y < top + layout_.RowHeight) {
         position = 3;
-    } else if (point.y < top + 2 * RowHeight) {
+    } else if (point.y < top + 2 * layout_.RowHeight) {
         position = 4;
-    } else if (point.y < top + 2 * RowHeight + HalfRowHeight) {
+    } else if (point.y < top + 2 * layout_.RowHeight + layout_.HalfRowHeight) {
         position = 5;
-    } else if (point.y < top + 2 * RowHeight + 2 * HalfRowHeight) {
+    } else if (point.y < top + 2 * layout_.RowHeight + 2 * layout_.HalfRowHeight) {
         position = 6;
     }
     if (position < 0 || position > 6) {
@@ -72,11 +72,11 @@ int ClsMainWindow::WeekDayAtPoint(Point point) {
 }
 
 int ClsMainWindow::MonthDayAtPoint(Point point) const {
-    if (RowHeight <= 0 || ColumnWidth <= 0) {
+    if (layout_.RowHeight <= 0 || layout_.ColumnWidth <= 0) {
         return -1;
     }
-    const int row = (point.y - ContentRect.top) / RowHeight;
-    const int column = (point.x - ContentRect.left) / ColumnWidth;
+    const int row = (point.y - layout_.ContentRect.top) / layout_.RowHeight;
+    const int column = (point.x - layout_.ContentRect.left) / layout_.ColumnWidth;
     const int firstWeekday = DayOfWeek(DisplayDate.year, DisplayDate.month, 1, Optionen.FirstDayOfWeek);
     const int day = row * 7 + column - firstWeekday + 2;
     return day < 1 || day > DaysInMonth(DisplayDate.year, DisplayDate.month) ? -1 : day;
@@ -85,7 +85,7 @@ int ClsMainWindow::MonthDayAtPoint(Point point) const {
 int ClsMainWindow::YearDayAtPoint(Point point) {
     const int days = DayOfYear(DisplayDate.year, 12, 31);
     for (int index = 0; index < days && index < kDayRectCount; ++index) {
-        const Rect& r = DayRects[static_cast<std::size_t>(index)];
+        const Rect& r = layout_.DayRects[static_cast<std::size_t>(index)];
         if (IsPainted(r) && Contains(r, point)) {
             DisplayDate = DayOfYearToDate(DisplayDate.year, index + 1);
             return index;
@@ -97,13 +97,13 @@ int ClsMainWindow::YearDayAtPoint(Point point) {
 RecordId ClsMainWindow::EntryAtPoint(Point point, Rect& rect, bool editable) const {
     bool editableFound = false;
     RecordId found = kNoRecordId;
-    for (const CellRow& row : CellTable) {
+    for (const CellRow& row : layout_.CellTable) {
         for (int index = 0; index < kCellsPerRow; ++index) {
             const CalendarCell& cell = row[static_cast<std::size_t>(index)];
             if (!IsPainted(cell) || !Contains(cell, point)) {
                 continue;
             }
-            rect = {cell.x + 1, cell.y, cell.x + ColumnWidth - 1, cell.y + CellFontHeight - 1};
+            rect = {cell.x + 1, cell.y, cell.x + layout_.ColumnWidth - 1, cell.y + CellFontHeight - 1};
             editableFound = editable && index < kLineCells;
             found = cell.record;
             break;
@@ -119,7 +119,7 @@ RecordId ClsMainWindow::EntryAtPoint(Point point, Rect& rect, bool editable) con
 }
 
 std::optional<DatumZeit> ClsMainWindow::EntryTimeAtPoint(Point point) const {
-    for (const CellRow& row : CellTable) {
+    for (const CellRow& row : layout_.CellTable) {
         for (const CalendarCell& cell : row) {
             if (IsPainted(cell) && cell.date.year > 0 && Contains(cell, point)) {
                 return cell.date;
@@ -133,12 +133,12 @@ const Rect* ClsMainWindow::DayRect(int index) const {
     if (index < 0 || index >= kDayRectCount) {
         return nullptr;
     }
-    return &DayRects[static_cast<std::size_t>(index)];
+    return &layout_.DayRects[static_cast<std::size_t>(index)];
 }
 
 void ClsMainWindow::MoveSelectionFrameToDay(int day) {
     const bool byDay = DisplayMode == VIEW_WEEK || DisplayMode == VIEW_YEAR;
-    const Rect* rect = DayRect(byDay ? day : FirstDayIndex + day - 1);
+    const Rect* rect = DayRect(byDay ? day : layout_.FirstDayIndex + day - 1);
     if (rect != nullptr) {
         DrawOnWindow([this, rect](platform::DeviceContext& dc) { DrawSelectionFrame(dc, rect); });
     }

@@ -148,7 +148,7 @@ void ClsMainWindow::LoadDragCursor(unsigned id) {
 }
 
 void ClsMainWindow::EvLButtonDown(unsigned, Point point) {
-    ButtonDown = true;
+    buttonDown_ = true;
     const Datum before = DisplayDate;
     const int day = DayAtPoint(point);
     SelectedDate = before;
@@ -160,18 +160,18 @@ void ClsMainWindow::EvLButtonDown(unsigned, Point point) {
                                  ? Datum{DisplayDate.year, static_cast<std::uint8_t>(day), DisplayDate.month}
                                  : DisplayDate;
     EndInPlaceEdit(13, true);
-    if (Editor) {
-        ButtonDown = false;
+    if (editor_) {
+        buttonDown_ = false;
         return;
     }
-    PressedAppointment = EntryAtPoint(point, EditRect, true);
+    pressedAppointment_ = EntryAtPoint(point, editRect_, true);
     // An appointment painted but gone since then is no appointment any more.
-    const TerminSatz* pressed = TerminListe.Find(PressedAppointment);
+    const TerminSatz* pressed = TerminListe.Find(pressedAppointment_);
     if (pressed == nullptr) {
-        PressedAppointment = kNoRecordId;
+        pressedAppointment_ = kNoRecordId;
     }
     SetCapture();
-    if (EditRect.right != 0) {
+    if (editRect_.right != 0) {
         MoveSelectionFrameToDay(day);
         if (pressed != nullptr && (pressed->flags & TF_GENERATED) != 0) {
             ReleaseCapture();
@@ -182,17 +182,17 @@ void ClsMainWindow::EvLButtonDown(unsigned, Point point) {
         editDate_ = pressedDay;
         OpenInPlaceEditor(point);
     }
-    if (PressedAppointment != kNoRecordId) {
-        PressPoint = point;
-        Dragging = true;
+    if (pressedAppointment_ != kNoRecordId) {
+        pressPoint_ = point;
+        dragging_ = true;
         LoadDragCursor(IDC_DRAG_MOVE);
-    } else if (Editor) {
-        Editor->SetFocus();
+    } else if (editor_) {
+        editor_->SetFocus();
     }
 }
 
 std::string ClsMainWindow::InPlaceStartText(Point point) const {
-    if (const TerminSatz* pressed = TerminListe.Find(PressedAppointment); pressed != nullptr) {
+    if (const TerminSatz* pressed = TerminListe.Find(pressedAppointment_); pressed != nullptr) {
         const TerminSatz& record = *pressed;
         std::string text;
         if ((record.flags & TF_NO_TIME) == 0) {
@@ -203,7 +203,7 @@ std::string ClsMainWindow::InPlaceStartText(Point point) const {
         }
         return text + record.shortDescription;
     }
-    if (DisplayMode == VIEW_DAY && point.y <= DayGridBottom) {
+    if (DisplayMode == VIEW_DAY && point.y <= layout_.DayGridBottom) {
         if (const std::optional<DatumZeit> slot = EntryTimeAtPoint(point)) {
             return FormatTime(slot->hour, slot->minute);
         }
@@ -213,20 +213,21 @@ std::string ClsMainWindow::InPlaceStartText(Point point) const {
 
 void ClsMainWindow::OpenInPlaceEditor(Point point) {
     const std::string text = InPlaceStartText(point);
-    EditedAppointment = PressedAppointment;
-    const int top = EditRect.top - (kEditorHeight - CellFontHeight) / 2;
-    Editor = std::make_unique<ClsEditTerm>(this, text,
-                                           Rect{EditRect.left, top, EditRect.right, top + kEditorHeight});
-    Editor->Create();
-    Editor->LimitText(kEditorTextLimit);
-    Editor->SetSelection(static_cast<int>(text.size()), -1);
+    editedAppointment_ = pressedAppointment_;
+    const int top = editRect_.top - (kEditorHeight - CellFontHeight) / 2;
+    editor_ = std::make_unique<ClsEditTerm>(this, text,
+                                            Rect{editRect_.left, top, editRect_.right, top + kEditorHeight});
+    editor_->Create();
+    editor_->LimitText(kEditorTextLimit);
+    editor_->SetSelection(static_cast<int>(text.size()), -1);
 }
 
 void ClsMainWindow::EndInPlaceEdit(int key, bool repaint) {
-    if (!Editor) {
+    if (!editor_) {
         return;
     }
-    if (Editor->IsModified() && key != 27 && !StoreInPlaceText(Editor->Text().substr(0, kEditedTextLength))) {
+    if (editor_->IsModified() && key != 27 &&
+        !StoreInPlaceText(editor_->Text().substr(0, kEditedTextLength))) {
         platform::MessageBeep(0);
         return;
     }
@@ -239,9 +240,9 @@ void ClsMainWindow::EndInPlaceEdit(int key, bool repaint) {
 
 // The keys go back to the calendar, not nowhere, when the editor that had them goes.
 void ClsMainWindow::CloseInPlaceEditor() {
-    const bool editorHadTheKeys = Editor->HasFocus();
-    Editor.reset();
-    EditedAppointment = kNoRecordId;
+    const bool editorHadTheKeys = editor_->HasFocus();
+    editor_.reset();
+    editedAppointment_ = kNoRecordId;
     if (editorHadTheKeys) {
         SetFocus();
     }
@@ -251,8 +252,8 @@ void ClsMainWindow::CloseInPlaceEditor() {
 // moved it meanwhile; one that has gone is reported and the text dropped.
 bool ClsMainWindow::StoreInPlaceText(const std::string& text) {
     TerminSatz record{};
-    if (EditedAppointment != kNoRecordId) {
-        const TerminSatz* edited = FindAppointmentOrReport(EditedAppointment);
+    if (editedAppointment_ != kNoRecordId) {
+        const TerminSatz* edited = FindAppointmentOrReport(editedAppointment_);
         if (edited == nullptr) {
             return true;
         }
@@ -271,13 +272,13 @@ bool ClsMainWindow::StoreInPlaceText(const std::string& text) {
         record.reminder = MoveBy(record.start, -LeadMinutes());
     }
     if (text.empty()) {
-        if (TerminListe.SetCursorTo(EditedAppointment)) {
+        if (TerminListe.SetCursorTo(editedAppointment_)) {
             TerminListe.DeleteCurrent();
         }
         return true;
     }
-    if (!TerminListe.CheckOverlap(record, EditedAppointment)) {
-        StoreAppointment(EditedAppointment, record);
+    if (!TerminListe.CheckOverlap(record, editedAppointment_)) {
+        StoreAppointment(editedAppointment_, record);
     }
     return true;
 }
@@ -293,18 +294,18 @@ void ClsMainWindow::StoreAppointment(RecordId replaced, const TerminSatz& record
 }
 
 void ClsMainWindow::EvLButtonUp(unsigned keys, Point point) {
-    if (!ButtonDown) {
+    if (!buttonDown_) {
         return;
     }
     ReleaseCapture();
-    if (Editor) {
-        Editor->SetFocus();
+    if (editor_) {
+        editor_->SetFocus();
     }
-    if (Dragging) {
-        Dragging = false;
+    if (dragging_) {
+        dragging_ = false;
         platform::SetCursor(platform::ArrowCursor());
-        if (std::abs(point.x - PressPoint.x) >= kDragDistance ||
-            std::abs(point.y - PressPoint.y) >= kDragDistance) {
+        if (std::abs(point.x - pressPoint_.x) >= kDragDistance ||
+            std::abs(point.y - pressPoint_.y) >= kDragDistance) {
             DropAppointment(keys, point);
             return;
         }
@@ -345,7 +346,7 @@ std::optional<TerminSatz> ClsMainWindow::DroppedCopy(const TerminSatz& pressed, 
 
 void ClsMainWindow::DropAppointment(unsigned keys, Point point) {
     const std::optional<DatumZeit> target = EntryTimeAtPoint(point);
-    const TerminSatz* pressed = TerminListe.Find(PressedAppointment);
+    const TerminSatz* pressed = TerminListe.Find(pressedAppointment_);
     if (!target || pressed == nullptr) {
         platform::MessageBeep(0);
         return;
@@ -354,10 +355,10 @@ void ClsMainWindow::DropAppointment(unsigned keys, Point point) {
     if (!copy) {
         return;
     }
-    if (Editor) {
+    if (editor_) {
         // The text typed in place goes into the appointment first, so the move carries it.
         EndInPlaceEdit(13, false);
-        pressed = TerminListe.Find(PressedAppointment);
+        pressed = TerminListe.Find(pressedAppointment_);
         copy = pressed != nullptr ? DroppedCopy(*pressed, *target) : std::nullopt;
         if (!copy) {
             platform::MessageBeep(0);
@@ -368,7 +369,7 @@ void ClsMainWindow::DropAppointment(unsigned keys, Point point) {
     if (copying) {
         copy->seriesId = TerminListe.NewSeriesId();
     }
-    StoreAppointment(copying ? kNoRecordId : PressedAppointment, *copy);
+    StoreAppointment(copying ? kNoRecordId : pressedAppointment_, *copy);
     RepaintView(false);
 }
 
@@ -401,7 +402,7 @@ void ClsMainWindow::EvLButtonDblClk(unsigned, Point point) {
 }
 
 void ClsMainWindow::EvRButtonDown(unsigned, Point point) {
-    if (Dragging) {
+    if (dragging_) {
         platform::MessageBeep(0);
         return;
     }
@@ -412,13 +413,13 @@ void ClsMainWindow::EvRButtonDown(unsigned, Point point) {
     }
     MoveSelectionFrameToDay(day);
     Rect line{};
-    PressedAppointment = DisplayMode == VIEW_YEAR ? kNoRecordId : EntryAtPoint(point, line, false);
-    if (PressedAppointment != kNoRecordId) {
+    pressedAppointment_ = DisplayMode == VIEW_YEAR ? kNoRecordId : EntryAtPoint(point, line, false);
+    if (pressedAppointment_ != kNoRecordId) {
         // The hit test clears the right side of a line that is not to be edited; the inversion needs it.
-        line.right = line.left + ColumnWidth - 2;
+        line.right = line.left + layout_.ColumnWidth - 2;
         const auto invert = [&line](platform::DeviceContext& dc) { dc.InvertRect(line); };
         DrawOnWindow(invert);
-        TrackAppointmentMenu(ClientToScreen(point), PressedAppointment);
+        TrackAppointmentMenu(ClientToScreen(point), pressedAppointment_);
         DrawOnWindow(invert);
         return;
     }
@@ -436,7 +437,7 @@ void ClsMainWindow::EvKeyDown(unsigned key, unsigned, unsigned) {
         }
         return;
     case platform::VK_CONTROL:
-        if (Dragging) {
+        if (dragging_) {
             LoadDragCursor(IDC_DRAG_COPY);
         }
         return;
@@ -452,7 +453,7 @@ void ClsMainWindow::EvKeyDown(unsigned key, unsigned, unsigned) {
 }
 
 void ClsMainWindow::EvKeyUp(unsigned key, unsigned, unsigned) {
-    if (key == platform::VK_CONTROL && Dragging) {
+    if (key == platform::VK_CONTROL && dragging_) {
         LoadDragCursor(IDC_DRAG_MOVE);
     }
 }

@@ -28,6 +28,18 @@ using CellRow = std::array<CalendarCell, kCellsPerRow>;
 using CellTableTyp = std::array<CellRow, kDayRows>;
 using DayRectsTyp = std::array<platform::Rect, kDayRectCount>;
 
+// What the last paint of the calendar window left behind for the hit tests and the keys.
+struct CalendarLayout {
+    CellTableTyp CellTable{};
+    DayRectsTyp DayRects{};
+    platform::Rect ContentRect{};
+    std::int16_t ColumnWidth = 0;
+    std::int16_t RowHeight = 0;
+    std::int16_t HalfRowHeight = 0;
+    std::int16_t FirstDayIndex = 0;
+    std::int16_t DayGridBottom = 0;
+};
+
 // The cell font height of the last paint.
 extern std::int16_t CellFontHeight;
 

@@ -138,8 +138,7 @@ void ClsMainWindow::PaintView(DeviceContext& dc, const Rect& client) {
         Optionen.BackgroundAppointmentsUnset = 0;
     }
     dc.FillSolidRect(client, Item(FARB_BACKGROUND_PROGRAM));
-    CellTable = {};
-    DayRects = {};
+    layout_ = {};
 
     CellFontHeight = Short(std::clamp<int>(client.Height() / 26, MinStdFontHeight, MaxStdFontHeight));
     const int headingHeight = CellFontHeight * 3 / 2;
@@ -190,7 +189,7 @@ void ClsMainWindow::FitDayViewFont(const Rect& client, int headingHeight) {
         --CellFontHeight;
         estimate = y0 + headingHeight + 24 * CellFontHeight - 21;
     }
-    DayGridBottom = Short(estimate);
+    layout_.DayGridBottom = Short(estimate);
 }
 
 void ClsMainWindow::PaintDayView(DeviceContext& dc, const Rect& client, PaintFonts&) {
@@ -201,19 +200,19 @@ void ClsMainWindow::PaintDayView(DeviceContext& dc, const Rect& client, PaintFon
     const int j = client.bottom - y0 + 1 - m;
     const int f = x0 + 2 * k;
     const int g = y0 + j;
-    FirstDayIndex = 0;
-    ColumnWidth = Short(k);
-    RowHeight = Short(j);
-    ContentRect = {x0, y0, f, g};
-    dc.FillSolidRect(ContentRect,
+    layout_.FirstDayIndex = 0;
+    layout_.ColumnWidth = Short(k);
+    layout_.RowHeight = Short(j);
+    layout_.ContentRect = {x0, y0, f, g};
+    dc.FillSolidRect(layout_.ContentRect,
                      Item(DisplayDate == Today ? FARB_BACKGROUND_TODAY : FARB_BACKGROUND_APPOINTMENTS));
-    CurrentDayRow = 0;
+    currentDayRow_ = 0;
     DrawDayGrid(dc, x0, y0, f - x0, g - y0, CellFontHeight, AtMidnight(DisplayDate), ZM_SCREEN_DAY);
 }
 
 void ClsMainWindow::DrawTitleBox(DeviceContext& dc, const char* title, int top, int bottomExtra) {
     const platform::Size extent = dc.GetTextExtent(title);
-    const int width = ContentRect.right - ContentRect.left;
+    const int width = layout_.ContentRect.right - layout_.ContentRect.left;
     const int left = (width - extent.cx * 11 / 10) / 2;
     const int right = (width + extent.cx * 11 / 10) / 2;
     const int bottom = top + extent.cy + bottomExtra;
@@ -244,14 +243,14 @@ void ClsMainWindow::PaintWeekView(DeviceContext& dc, const Rect& client, PaintFo
     const int f = x0 + 2 * k;
     const int g = y0 + 3 * j;
     const int b = j / 2;
-    FirstDayIndex = 0;
-    ColumnWidth = Short(k);
-    RowHeight = Short(j);
-    HalfRowHeight = Short(b);
-    ContentRect = {x0, y0, f, g};
+    layout_.FirstDayIndex = 0;
+    layout_.ColumnWidth = Short(k);
+    layout_.RowHeight = Short(j);
+    layout_.HalfRowHeight = Short(b);
+    layout_.ContentRect = {x0, y0, f, g};
 
     DrawTitleBox(dc, title.c_str(), client.top, 0);
-    dc.FillSolidRect(ContentRect, Item(FARB_BACKGROUND_APPOINTMENTS));
+    dc.FillSolidRect(layout_.ContentRect, Item(FARB_BACKGROUND_APPOINTMENTS));
     GridLines lines(dc);
     for (int i = 0; i <= 3; ++i) {
         lines.Across(x0, f, y0 + i * j, i > 0, i < 3);
@@ -273,7 +272,7 @@ void ClsMainWindow::PaintWeekView(DeviceContext& dc, const Rect& client, PaintFo
         const int x = s < 3 ? x0 : x0 + k;
         const int y = s < 6 ? y0 - 1 + row * j : y0 - 1 + 3 * j - b;
         const int h = s < 5 ? j : j - b;
-        CurrentDayRow = s;
+        currentDayRow_ = s;
         SetCell(s, kWholeDayCell, {Short(x), Short(y), Short(k), Short(h), AtMidnight(date), kNoRecordId});
         const int innerBottom = s < 5 ? y + j : s == 5 ? y + j - b : y0 - 1 + 3 * j;
         const Rect inner = Optionen.Look3D ? Rect{x, y + 1, x + k - 1, innerBottom}
@@ -283,7 +282,7 @@ void ClsMainWindow::PaintWeekView(DeviceContext& dc, const Rect& client, PaintFo
         }
         DrawDayCell(dc, x, y, k, h, fonts.headingHeight, CellFontHeight, fonts.smallHeight, AtMidnight(date),
                     ZM_SCREEN_WEEK);
-        DayRects[date.day] = inner;
+        layout_.DayRects[date.day] = inner;
         if (date == DisplayDate) {
             DrawSelectionFrame(dc, &inner);
         }
@@ -302,12 +301,12 @@ void ClsMainWindow::PaintMonthView(DeviceContext& dc, const Rect& client, PaintF
     const int x0 = client.left + w22.cx + 3;
     const int k = (client.right - x0 - 2) / 7;
     const int f = x0 + 7 * k;
-    ColumnWidth = Short(k);
-    RowHeight = Short(j);
-    ContentRect = {x0, y0, f, g};
+    layout_.ColumnWidth = Short(k);
+    layout_.RowHeight = Short(j);
+    layout_.ContentRect = {x0, y0, f, g};
 
     DrawTitleBox(dc, title.c_str(), client.top, 2);
-    dc.FillSolidRect(ContentRect, Item(FARB_BACKGROUND_APPOINTMENTS));
+    dc.FillSolidRect(layout_.ContentRect, Item(FARB_BACKGROUND_APPOINTMENTS));
     GridLines lines(dc);
     for (int i = 0; i <= 6; ++i) {
         lines.Across(x0, f, y0 + i * j, i > 0, i < 6);
@@ -324,13 +323,13 @@ void ClsMainWindow::PaintMonthView(DeviceContext& dc, const Rect& client, PaintF
     const int month = DisplayDate.month;
     const int dw = DayOfWeek(year, month, 1, Optionen.FirstDayOfWeek);
     const int days = DaysInMonth(year, month);
-    FirstDayIndex = Short(dw - 1);
+    layout_.FirstDayIndex = Short(dw - 1);
     const int previousYear = month == 1 ? year - 1 : year;
     const int previousMonth = month == 1 ? 12 : month - 1;
     const int nextYear = month == 12 ? year + 1 : year;
     const int nextMonth = month == 12 ? 1 : month + 1;
     const int previousDays = DaysInMonth(previousYear, previousMonth);
-    const int o = FirstDayIndex;
+    const int o = layout_.FirstDayIndex;
     const Datum firstShown = o > 0
                                  ? Datum{Short(previousYear), static_cast<std::uint8_t>(previousDays - o + 1),
                                          static_cast<std::uint8_t>(previousMonth)}
@@ -349,7 +348,7 @@ void ClsMainWindow::PaintMonthView(DeviceContext& dc, const Rect& client, PaintF
                         static_cast<std::uint8_t>(nextMonth)}
                 : Datum{Short(year), static_cast<std::uint8_t>(s - o + 1), static_cast<std::uint8_t>(month)};
         SetCell(s, kWholeDayCell, {Short(x), Short(y), Short(k), Short(j), AtMidnight(date), kNoRecordId});
-        CurrentDayRow = s;
+        currentDayRow_ = s;
         const Rect inner =
             Optionen.Look3D ? Rect{x, y + 1, x + k - 1, y + j} : Rect{x + 1, y + 2, x + k - 1, y + j};
         const Rect ground{inner.left + 1, inner.top + 1, inner.right, inner.bottom};
@@ -360,9 +359,9 @@ void ClsMainWindow::PaintMonthView(DeviceContext& dc, const Rect& client, PaintF
         }
         DrawDayCell(dc, x, y, k, j, fonts.headingHeight, CellFontHeight, fonts.smallHeight, AtMidnight(date),
                     ZM_SCREEN_MONTH);
-        DayRects[static_cast<std::size_t>(s)] = inner;
-        if (s + 1 - FirstDayIndex == DisplayDate.day) {
-            DrawSelectionFrame(dc, &DayRects[static_cast<std::size_t>(s)]);
+        layout_.DayRects[static_cast<std::size_t>(s)] = inner;
+        if (s + 1 - layout_.FirstDayIndex == DisplayDate.day) {
+            DrawSelectionFrame(dc, &layout_.DayRects[static_cast<std::size_t>(s)]);
         }
     }
 }
@@ -396,15 +395,15 @@ void ClsMainWindow::DrawWeekNumbers(DeviceContext& dc, int x0, int y0, int j, in
 
 void ClsMainWindow::PaintYearView(DeviceContext& dc, const Rect& client, PaintFonts& fonts) {
     GdiOwned weekFont(dc, dc.CreateFont(ViewFont(FontFace, CellFontHeight * 3 / 4, kBold, kTextFamily)));
-    FirstDayIndex = 0;
-    ContentRect = client;
+    layout_.FirstDayIndex = 0;
+    layout_.ContentRect = client;
     const int cw = client.right / 23;
     const int rh = client.bottom / 25;
     const int yS = client.top + rh * 3 / 2;
     fonts.selection.Select(fonts.cell);
     const int x1 = client.left + dc.GetTextExtent(" Mo  ").cx;
-    ColumnWidth = Short(cw);
-    RowHeight = Short(rh);
+    layout_.ColumnWidth = Short(cw);
+    layout_.RowHeight = Short(rh);
 
     fonts.selection.Select(fonts.heading);
     char yearText[16];
@@ -482,7 +481,7 @@ void ClsMainWindow::PaintYearMonth(YearWalk& walk, int month) {
         }
         const Datum date{static_cast<std::int16_t>(year), static_cast<std::uint8_t>(d),
                          static_cast<std::uint8_t>(month)};
-        Rect& box = DayRects[static_cast<std::size_t>(DayOfYear(year, month, d) - 1)];
+        Rect& box = layout_.DayRects[static_cast<std::size_t>(DayOfYear(year, month, d) - 1)];
         box = {x, y, x + cw - 1, y + rh - 1};
         if (date == Today) {
             GdiOwned todayBrush(dc, dc.CreateSolidBrush(Item(FARB_BACKGROUND_TODAY)));

@@ -135,6 +135,6 @@ void ClsDayWindow::EvRButtonDown(unsigned, Point point) {
     if (appointment == kNoRecordId) {
         return;
     }
-    view_.PressedAppointment = appointment;
+    view_.SetPressedAppointment(appointment);
     view_.TrackAppointmentMenu(ClientToScreen(point), appointment);
 }

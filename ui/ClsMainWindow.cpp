@@ -71,7 +71,7 @@ ClsMainWindow::ClsMainWindow(platform::Window* parent) : platform::Window(parent
     OnCommand(CM_VIEW_YEAR, [this] { CmViewYear(); });
     OnCommand(CM_PASSWORD, [this] { RunNewPasswordDialog(this); });
     for (const unsigned command : kAppointmentCommands) {
-        OnCommand(command, [this, command] { RunAppointmentCommand(*this, command, PressedAppointment); });
+        OnCommand(command, [this, command] { RunAppointmentCommand(*this, command, pressedAppointment_); });
     }
     OnMessage(UM_CLOSE_DAY_POPUP,
               [this](platform::WParam wParam, platform::LParam) { return EvCloseDayPopup(wParam); });
@@ -203,12 +203,12 @@ const char* ClsMainWindow::ViewTitle() {
 }
 
 void ClsMainWindow::AddCell(const CalendarCell& cell) {
-    SetCell(CurrentDayRow, CurrentCell, cell);
-    ++CurrentCell;
+    SetCell(currentDayRow_, currentCell_, cell);
+    ++currentCell_;
 }
 
 void ClsMainWindow::SetCell(int row, int index, const CalendarCell& cell) {
     if (row >= 0 && row < kDayRows && index >= 0 && index < kCellsPerRow) {
-        CellTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)] = cell;
+        layout_.CellTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)] = cell;
     }
 }

@@ -80,7 +80,7 @@ public:
 
     // Key 13 keeps the typed text, 27 discards it.
     void EndInPlaceEdit(int key, bool repaint);
-    bool IsEditing() const { return Editor != nullptr; }
+    bool IsEditing() const { return editor_ != nullptr; }
 
     void EvLButtonDown(unsigned keys, platform::Point point) override;
     void EvLButtonUp(unsigned keys, platform::Point point) override;
@@ -106,26 +106,13 @@ public:
     char FontFace[40] = "Arial";
     DruckEinstellungSatz PrintSettings;
 
-    // Left by the last paint for the hit tests.
-    CellTableTyp CellTable{};
-    DayRectsTyp DayRects{};
-    platform::Rect ContentRect{};
-    std::int16_t ColumnWidth = 0;
-    std::int16_t RowHeight = 0;
-    std::int16_t HalfRowHeight = 0;
-    std::int16_t FirstDayIndex = 0;
-    std::int16_t DayGridBottom = 0;
-    int CurrentDayRow = 0;
-    int CurrentCell = 0;
+    const CalendarLayout& Layout() const { return layout_; }
 
-    // Mouse and in-place editing, by identity: ticks and popups may change the store in between.
-    RecordId PressedAppointment = kNoRecordId;
-    RecordId EditedAppointment = kNoRecordId;
-    std::unique_ptr<ClsEditTerm> Editor;
-    platform::Rect EditRect{};
-    platform::Point PressPoint{};
-    bool Dragging = false;
-    bool ButtonDown = false;
+    // The appointment that the appointment menu acts on: the last one pressed, here or in the day popup.
+    RecordId PressedAppointment() const { return pressedAppointment_; }
+    void SetPressedAppointment(RecordId appointment) { pressedAppointment_ = appointment; }
+    ClsEditTerm* InPlaceEditor() const { return editor_.get(); }
+    bool IsDragging() const { return dragging_; }
 
     // The popups; an object stays until the next popup of its kind or the window's end, after its window
     // was closed.
@@ -197,6 +184,20 @@ private:
     bool RunDayEditor(const Datum& day);
 
     Datum editDate_{};
+
+    CalendarLayout layout_;
+    // Where the painters add the next cell.
+    int currentDayRow_ = 0;
+    int currentCell_ = 0;
+
+    // Mouse and in-place editing, by identity: ticks and popups may change the store in between.
+    RecordId pressedAppointment_ = kNoRecordId;
+    RecordId editedAppointment_ = kNoRecordId;
+    std::unique_ptr<ClsEditTerm> editor_;
+    platform::Rect editRect_{};
+    platform::Point pressPoint_{};
+    bool dragging_ = false;
+    bool buttonDown_ = false;
 
     std::string title_;
     SelectionFrameState selectionFrame_;

@@ -96,7 +96,7 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
                                 const DatumZeit& date, int mode) {
     TerminSatz key;
     key.start = DatumZeit{date.year, date.month, date.day, 0, 0};
-    CurrentCell = 0;
+    currentCell_ = 0;
     const bool screen = IsScreenMode(mode);
     const bool month = IsMonthMode(mode);
     const int weight = screen && Optionen.BoldFont ? kBold : kNormal;
@@ -166,16 +166,16 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
             DrawCategoryBackground(dc, record, mode, Rect{x + 1, ly, x + w, ly + fe});
             dc.TextOut(x + indent, ly, text);
         }
-        if (screen && CurrentCell < kLineCells) {
-            AddCell({static_cast<std::int16_t>(x), static_cast<std::int16_t>(ly), ColumnWidth,
+        if (screen && currentCell_ < kLineCells) {
+            AddCell({static_cast<std::int16_t>(x), static_cast<std::int16_t>(ly), layout_.ColumnWidth,
                      static_cast<std::int16_t>(fe - 1), record.start, record.Identity()});
         }
         ly += fe - 1;
         ++lines;
         record = key;
     }
-    if (screen && CurrentCell < kLineCells) {
-        AddCell({static_cast<std::int16_t>(x), static_cast<std::int16_t>(ly), ColumnWidth,
+    if (screen && currentCell_ < kLineCells) {
+        AddCell({static_cast<std::int16_t>(x), static_cast<std::int16_t>(ly), layout_.ColumnWidth,
                  static_cast<std::int16_t>(y + h - ly), DatumZeit{}, kNoRecordId});
     }
 }

@@ -175,7 +175,7 @@ void ClsMainWindow::DrawDayGrid(DeviceContext& dc, int x, int y, int w, int h, i
     g.gb = y + g.hh + kSlots * g.p + g.uy;
     g.hw = w / 2;
     if (screen) {
-        DayGridBottom = static_cast<std::int16_t>(g.gb);
+        layout_.DayGridBottom = static_cast<std::int16_t>(g.gb);
     }
     const BackgroundModeScope transparent(dc, platform::TRANSPARENT);
     DrawGridLines(dc, g);
@@ -245,8 +245,8 @@ void ClsMainWindow::DrawDayGrid(DeviceContext& dc, int x, int y, int w, int h, i
     }
     pass.listX = pass.xt;
     pass.listY = g.gb + g.uy;
-    CurrentDayRow = 2;
-    CurrentCell = 0;
+    currentDayRow_ = 2;
+    currentCell_ = 0;
     for (int column = 0; column < 2; ++column) {
         DrawDayGridColumn(pass, column);
         pass.xt += g.hw;
@@ -348,7 +348,7 @@ void ClsMainWindow::DrawWholeDayEntry(DayGridPass& pass, const TerminSatz& recor
                            Rect{pass.listX - 3, pass.listY, pass.listX + g.hw - 5, pass.listY + g.r});
     dc.TextOut(pass.listX, pass.listY, text);
     // Cells 23 and 24 of this row keep the whole-day area.
-    if (g.screen && CurrentCell < kLineCells - 1) {
+    if (g.screen && currentCell_ < kLineCells - 1) {
         AddCell({static_cast<std::int16_t>(pass.listX - 4), static_cast<std::int16_t>(pass.listY),
                  static_cast<std::int16_t>(g.hw), static_cast<std::int16_t>(g.r - g.uy), record.start,
                  record.Identity()});

@@ -34,7 +34,7 @@ protected:
     // Puts one appointment in the store and presses it.
     TerminSatz& Press(const TerminSatz& record) {
         Add(record);
-        Window().PressedAppointment = TerminListe.At(0).Identity();
+        Window().SetPressedAppointment(TerminListe.At(0).Identity());
         return TerminListe.At(0);
     }
 
@@ -107,7 +107,7 @@ TEST_F(AppointmentCommandsTest, NotesChangeTheAppointmentAndEveryCommandBeepsWit
     Run(CM_APPT_NOTES);
     EXPECT_EQ(record.notes, "Unterlagen");
 
-    Window().PressedAppointment = kNoRecordId;
+    Window().SetPressedAppointment(kNoRecordId);
     const int beeps = platform::BeepCountForTests();
     for (const unsigned command : kAppointmentCommands) {
         Run(command);

@@ -52,7 +52,7 @@ protected:
     // line).
     std::optional<CalendarCell> CellAt(const DatumZeit& time, RecordPos position = kNoRecord) const {
         const RecordId record = position == kNoRecord ? kNoRecordId : TerminListe.At(position).Identity();
-        for (const CellRow& row : const_cast<CalendarInput*>(this)->Window().CellTable) {
+        for (const CellRow& row : const_cast<CalendarInput*>(this)->Window().Layout().CellTable) {
             for (int i = 0; i < kLineCells; ++i) {
                 const CalendarCell& cell = row[static_cast<std::size_t>(i)];
                 if (cell.width > 0 && cell.date == time && cell.record == record) {
@@ -66,15 +66,15 @@ protected:
     // Enter or Escape typed in the open editor, as the window then receives it. The window is not created
     // here, so the message the editor posts is handed over directly.
     void TypeKey(unsigned character) {
-        ASSERT_TRUE(Window().Editor);
-        EXPECT_TRUE(Window().Editor->EvChar(character));
+        ASSERT_TRUE(Window().InPlaceEditor());
+        EXPECT_TRUE(Window().InPlaceEditor()->EvChar(character));
         Window().HandleMessage(UM_EDIT_DONE, character, 0);
     }
 
     void Type(const std::string& text) {
-        ASSERT_TRUE(Window().Editor);
-        Window().Editor->SetSelection(0, -1);
-        Window().Editor->ReplaceSelection(text);
+        ASSERT_TRUE(Window().InPlaceEditor());
+        Window().InPlaceEditor()->SetSelection(0, -1);
+        Window().InPlaceEditor()->ReplaceSelection(text);
     }
 
     void Click(Point point, unsigned keys = 0) {
@@ -145,12 +145,12 @@ TEST_F(CalendarInput, WeekViewHitTestFollowsTheColumnsEdgesIncluded) {
     Show(VIEW_WEEK, Day(2026, 12, 30)); // Monday 28 December to Sunday 3 January
     Paint();
     ClsMainWindow& w = Window();
-    const Rect content = w.ContentRect;
+    const Rect content = w.Layout().ContentRect;
     const int left = content.left;
-    const int right = content.left + w.ColumnWidth;
+    const int right = content.left + w.Layout().ColumnWidth;
     const int top = content.top;
-    const int j = w.RowHeight;
-    const int b = w.HalfRowHeight;
+    const int j = w.Layout().RowHeight;
+    const int b = w.Layout().HalfRowHeight;
     struct Case {
         Point point;
         int day;
@@ -180,13 +180,15 @@ TEST_F(CalendarInput, MonthAndYearViewsMapEveryPaintedDayBackToItself) {
     Show(VIEW_MONTH, Day(2026, 2, 10));
     Paint();
     for (int day = 1; day <= 28; ++day) {
-        const Rect& r = Window().DayRects[static_cast<std::size_t>(Window().FirstDayIndex + day - 1)];
+        const Rect& r =
+            Window().Layout().DayRects[static_cast<std::size_t>(Window().Layout().FirstDayIndex + day - 1)];
         EXPECT_EQ(Window().DayAtPoint(Centre(r)), day);
     }
     EXPECT_EQ(Window().DisplayDate, Day(2026, 2, 10));
     // The cell before the first: January's last day, shown but not selectable.
-    const Rect& before = Window().DayRects[static_cast<std::size_t>(Window().FirstDayIndex - 1)];
-    if (Window().FirstDayIndex > 0) {
+    const Rect& before =
+        Window().Layout().DayRects[static_cast<std::size_t>(Window().Layout().FirstDayIndex - 1)];
+    if (Window().Layout().FirstDayIndex > 0) {
         EXPECT_EQ(Window().DayAtPoint(Centre(before)), -1);
     }
 
@@ -194,7 +196,8 @@ TEST_F(CalendarInput, MonthAndYearViewsMapEveryPaintedDayBackToItself) {
     Paint();
     for (int index = 0; index < 366; ++index) {
         Window().DisplayDate = Day(2024, 6, 1);
-        ASSERT_EQ(Window().DayAtPoint(Centre(Window().DayRects[static_cast<std::size_t>(index)])), index);
+        ASSERT_EQ(Window().DayAtPoint(Centre(Window().Layout().DayRects[static_cast<std::size_t>(index)])),
+                  index);
         EXPECT_EQ(Window().DisplayDate, DayOfYearToDate(2024, index + 1));
     }
 }
@@ -209,8 +212,8 @@ TEST_F(CalendarInput, EntryHitTestsFindTheLineItsAppointmentAndItsTime) {
     Rect rect{};
     EXPECT_EQ(Window().EntryAtPoint({busy->x, busy->y + busy->height}, rect, true),
               TerminListe.At(0).Identity());
-    EXPECT_EQ(rect,
-              (Rect{busy->x + 1, busy->y, busy->x + Window().ColumnWidth - 1, busy->y + CellFontHeight - 1}));
+    EXPECT_EQ(rect, (Rect{busy->x + 1, busy->y, busy->x + Window().Layout().ColumnWidth - 1,
+                          busy->y + CellFontHeight - 1}));
     EXPECT_EQ(Window().EntryAtPoint(Centre(*free), rect, true), kNoRecordId);
     EXPECT_NE(rect.right, 0);
     EXPECT_EQ(Window().EntryAtPoint(Centre(*free), rect, false), kNoRecordId);
@@ -226,8 +229,8 @@ TEST_F(CalendarInput, FreeSlotOfTheDayViewOpensWithItsTimeAndStoresATypedWord) {
     ASSERT_TRUE(slot);
     Click(Centre(*slot));
     ASSERT_TRUE(Window().IsEditing());
-    EXPECT_EQ(Window().Editor->Text(), " 9:30");
-    Window().Editor->ReplaceSelection(" Sitzung");
+    EXPECT_EQ(Window().InPlaceEditor()->Text(), " 9:30");
+    Window().InPlaceEditor()->ReplaceSelection(" Sitzung");
     TypeKey(13);
     EXPECT_FALSE(Window().IsEditing());
     ASSERT_EQ(TerminListe.Count(), 1);
@@ -246,7 +249,7 @@ TEST_F(CalendarInput, EditorLifecycleKeepsDiscardsRefusesAndDeletes) {
     const Point line = Centre(*CellAt(At(2026, 3, 3, 9, 0), 0));
 
     Click(line);
-    EXPECT_EQ(Window().Editor->Text(), " 9:00 - 10:00 Sitzung");
+    EXPECT_EQ(Window().InPlaceEditor()->Text(), " 9:00 - 10:00 Sitzung");
     Type("11:00 anders");
     TypeKey(27);
     EXPECT_STREQ(TerminListe.At(0).shortDescription, "Sitzung");
@@ -264,7 +267,7 @@ TEST_F(CalendarInput, EditorLifecycleKeepsDiscardsRefusesAndDeletes) {
     TypeKey(13);
     EXPECT_EQ(platform::BeepCountForTests(), beeps + 1);
     EXPECT_TRUE(Window().IsEditing());
-    EXPECT_EQ(Window().Editor->Text(), "24:00 x");
+    EXPECT_EQ(Window().InPlaceEditor()->Text(), "24:00 x");
     Type("10:00 x");
     TypeKey(13);
     ASSERT_EQ(TerminListe.Count(), 1);
@@ -281,11 +284,11 @@ TEST_F(CalendarInput, EditorLifecycleKeepsDiscardsRefusesAndDeletes) {
 TEST_F(CalendarInput, TextTypedInTheWeekViewStaysOnItsDayWhenAnotherDayIsPressed) {
     Show(VIEW_WEEK, Day(2026, 12, 30));
     Paint();
-    const Rect monday = Window().DayRects[28];
+    const Rect monday = Window().Layout().DayRects[28];
     Click(Centre(monday));
     ASSERT_TRUE(Window().IsEditing());
     Type("9:00 Montag");
-    Window().EvLButtonDown(platform::MK_LBUTTON, Centre(Window().DayRects[31]));
+    Window().EvLButtonDown(platform::MK_LBUTTON, Centre(Window().Layout().DayRects[31]));
     ASSERT_EQ(TerminListe.Count(), 1);
     EXPECT_EQ(TerminListe.At(0).start, At(2026, 12, 28, 9, 0));
 
@@ -322,7 +325,8 @@ TEST_F(CalendarInput, DragsMoveCopyOrChangeNothing) {
         const auto from = CellAt(At(2026, 3, 3, 9, 0), 0);
         ASSERT_TRUE(from) << c.name;
         // 3 April, shown after the month's end.
-        const Rect& april = Window().DayRects[static_cast<std::size_t>(Window().FirstDayIndex + 31 + 3 - 1)];
+        const Rect& april = Window().Layout().DayRects[static_cast<std::size_t>(
+            Window().Layout().FirstDayIndex + 31 + 3 - 1)];
         const Point to =
             c.ownDay ? Centre(*CellAt(At(2026, 3, 3, 11, 0), 1)) : Point{april.left + 3, april.bottom - 2};
         Drag(Centre(*from), to, c.keys);
@@ -414,7 +418,8 @@ TEST_F(CalendarInput, RightClickOnAnAppointmentInvertsItsLineAndBack) {
     EXPECT_EQ(invertedWhileOpen, 1U);
     const auto inverted = context_.surface->CallsOf(RecordingSurface::Op::Invert);
     ASSERT_EQ(inverted.size(), 2U);
-    const Rect expected{line.x + 1, line.y, line.x + Window().ColumnWidth - 1, line.y + CellFontHeight - 1};
+    const Rect expected{line.x + 1, line.y, line.x + Window().Layout().ColumnWidth - 1,
+                        line.y + CellFontHeight - 1};
     EXPECT_EQ(inverted[0].rect, expected);
     EXPECT_EQ(inverted[1].rect, expected);
 }
@@ -433,7 +438,7 @@ TEST_F(CalendarInput, PressOnAGeneratedSeriesOccurrenceOnlyWarns) {
         Window().EvLButtonDown(platform::MK_LBUTTON, Centre(*line));
     }
     EXPECT_FALSE(Window().IsEditing());
-    EXPECT_FALSE(Window().Dragging);
+    EXPECT_FALSE(Window().IsDragging());
 }
 
 TEST_F(CalendarInput, ArrowKeysMoveOnlyTheSelectedDate) {
@@ -499,7 +504,8 @@ TEST_F(CalendarInput, SelectionFrameFollowsTheKeysAndStaysInsideTheShownMonth) {
     Paint();
     context_.surface->Clear();
     Window().EvKeyDown(platform::VK_RIGHT, 1, 0);
-    const Rect target = Window().DayRects[static_cast<std::size_t>(Window().FirstDayIndex + 31 - 1)];
+    const Rect target =
+        Window().Layout().DayRects[static_cast<std::size_t>(Window().Layout().FirstDayIndex + 31 - 1)];
     bool magentaAtTarget = false;
     for (const auto& call : context_.surface->CallsOf(RecordingSurface::Op::Line)) {
         magentaAtTarget |=
@@ -515,7 +521,7 @@ TEST_F(CalendarInput, SelectionFrameFollowsTheKeysAndStaysInsideTheShownMonth) {
 TEST_F(CalendarInput, RightClickOnAFreePartSelectsTheDayOfTheRightMonth) {
     Show(VIEW_WEEK, Day(2026, 12, 30));
     Paint();
-    Window().EvRButtonDown(platform::MK_RBUTTON, Centre(Window().DayRects[2]));
+    Window().EvRButtonDown(platform::MK_RBUTTON, Centre(Window().Layout().DayRects[2]));
     EXPECT_EQ(SelectedDate, Day(2027, 1, 2));
     ASSERT_TRUE(Window().DayPopup);
     EXPECT_EQ(Window().DayPopup->Day(), At(2027, 1, 2));
@@ -540,7 +546,8 @@ TEST_F(CalendarInput, RealMouseClicksOnTheWidgetSelectADay) {
     widget->resize(800, 520);
     widget->show();
     widget->grab();
-    const Point day = Centre(Window().DayRects[static_cast<std::size_t>(Window().FirstDayIndex + 17 - 1)]);
+    const Point day = Centre(
+        Window().Layout().DayRects[static_cast<std::size_t>(Window().Layout().FirstDayIndex + 17 - 1)]);
     const QPointF at(day.x, day.y);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -553,12 +560,12 @@ TEST_F(CalendarInput, RealMouseClicksOnTheWidgetSelectADay) {
     EXPECT_EQ(SelectedDate, Day(2026, 3, 17));
     EXPECT_EQ(Window().DisplayDate, Day(2026, 3, 17));
     ASSERT_TRUE(Window().IsEditing());
-    EXPECT_TRUE(Window().Editor->Widget()->isVisible());
-    EXPECT_EQ(Window().Editor->Widget()->parentWidget(), widget);
+    EXPECT_TRUE(Window().InPlaceEditor()->Widget()->isVisible());
+    EXPECT_EQ(Window().InPlaceEditor()->Widget()->parentWidget(), widget);
 
-    Window().Editor->ReplaceSelection("9:00 x");
+    Window().InPlaceEditor()->ReplaceSelection("9:00 x");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-    QApplication::sendEvent(Window().Editor->Widget(), &enter);
+    QApplication::sendEvent(Window().InPlaceEditor()->Widget(), &enter);
     EXPECT_TRUE(Window().IsEditing());
     platform::DeliverPostedMessages();
     EXPECT_FALSE(Window().IsEditing());
@@ -581,7 +588,8 @@ TEST_F(CalendarInput, AfterAnInPlaceEntryTheKeysGoToTheCalendarAgain) {
     QApplication::setActiveWindow(top);
     top->grab();
     QWidget* calendar = Window().Widget();
-    const Point day = Centre(Window().DayRects[static_cast<std::size_t>(Window().FirstDayIndex + 17 - 1)]);
+    const Point day = Centre(
+        Window().Layout().DayRects[static_cast<std::size_t>(Window().Layout().FirstDayIndex + 17 - 1)]);
     const QPointF at(day.x, day.y);
     QMouseEvent press(QEvent::MouseButtonPress, at, calendar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -590,7 +598,7 @@ TEST_F(CalendarInput, AfterAnInPlaceEntryTheKeysGoToTheCalendarAgain) {
     QApplication::sendEvent(calendar, &press);
     QApplication::sendEvent(calendar, &release);
     ASSERT_TRUE(Window().IsEditing());
-    ASSERT_EQ(QApplication::focusWidget(), Window().Editor->Widget());
+    ASSERT_EQ(QApplication::focusWidget(), Window().InPlaceEditor()->Widget());
     const auto pressKey = [](Qt::Key key, const QString& text) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr) << "no window takes the keys";
@@ -601,7 +609,7 @@ TEST_F(CalendarInput, AfterAnInPlaceEntryTheKeysGoToTheCalendarAgain) {
         platform::DeliverPostedMessages();
     };
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        Window().Editor->ReplaceSelection("9:00 x");
+        Window().InPlaceEditor()->ReplaceSelection("9:00 x");
         pressKey(key, key == Qt::Key_Return ? "\r" : "\x1b");
         EXPECT_FALSE(Window().IsEditing());
         EXPECT_EQ(QApplication::focusWidget(), calendar);

@@ -85,14 +85,14 @@ TEST_F(CalendarPaint, EmptyDayShowsEveryTimeLabelAndTheWholeDayArea) {
     EXPECT_TRUE(Contains(texts, "12:00"));
     EXPECT_TRUE(Contains(texts, "23:30"));
     EXPECT_FALSE(Contains(texts, " 0:00"));
-    for (const CellRow& row : Window().CellTable) {
+    for (const CellRow& row : Window().Layout().CellTable) {
         for (const CalendarCell& cell : row) {
             EXPECT_EQ(cell.record, kNoRecordId);
         }
     }
-    const CalendarCell& area = Window().CellTable[2][23];
-    const CalendarCell& wholeDay = Window().CellTable[2][kWholeDayCell];
-    EXPECT_EQ(area.y, Window().DayGridBottom);
+    const CalendarCell& area = Window().Layout().CellTable[2][23];
+    const CalendarCell& wholeDay = Window().Layout().CellTable[2][kWholeDayCell];
+    EXPECT_EQ(area.y, Window().Layout().DayGridBottom);
     EXPECT_EQ(area.x, wholeDay.x);
     EXPECT_EQ(area.height, wholeDay.height);
     EXPECT_EQ(area.date.year, 0);
@@ -105,7 +105,7 @@ TEST_F(CalendarPaint, TimedAppointmentTakesTheFirstSlotNotBeforeItAndEndsInPropo
     uitests::RecordingContext context = PaintAt(800, 520);
     EXPECT_TRUE(Contains(Texts(*context.surface), "9:10"));
     // 30-minute slots from 0:00: 9:30 is slot 19.
-    EXPECT_EQ(Window().CellTable[0][19].record, TerminListe.At(0).Identity());
+    EXPECT_EQ(Window().Layout().CellTable[0][19].record, TerminListe.At(0).Identity());
 
     const int r = CellFontHeight;
     const int p = r - 1;
@@ -157,7 +157,7 @@ TEST_F(CalendarPaint, FullMorningColumnShowsTheOverflowMarkAndTheLastAppointment
     Show(VIEW_DAY, Day(2026, 12, 28));
     uitests::RecordingContext context = PaintAt(800, 520);
     EXPECT_FALSE(context.surface->CallsOf(Op::FillPolygon).empty());
-    EXPECT_EQ(Window().CellTable[0][23].record, TerminListe.At(24).Identity());
+    EXPECT_EQ(Window().Layout().CellTable[0][23].record, TerminListe.At(24).Identity());
 }
 
 TEST_F(CalendarPaint, WholeDayEntriesNeverOverwriteTheWholeDayCells) {
@@ -166,8 +166,8 @@ TEST_F(CalendarPaint, WholeDayEntriesNeverOverwriteTheWholeDayCells) {
     }
     Show(VIEW_DAY, Day(2026, 12, 28));
     PaintAt(800, 2000);
-    EXPECT_EQ(Window().CellTable[2][23].record, kNoRecordId);
-    EXPECT_EQ(Window().CellTable[2][kWholeDayCell].date, At(2026, 12, 28));
+    EXPECT_EQ(Window().Layout().CellTable[2][23].record, kNoRecordId);
+    EXPECT_EQ(Window().Layout().CellTable[2][kWholeDayCell].date, At(2026, 12, 28));
 }
 
 TEST_F(CalendarPaint, CrowdedDaysKeepTheirWholeDayCellsInWeekAndMonth) {
@@ -178,7 +178,8 @@ TEST_F(CalendarPaint, CrowdedDaysKeepTheirWholeDayCellsInWeekAndMonth) {
         Show(mode, Day(2026, 12, 28));
         PaintAt(800, 3000);
         for (int row = 0; row < (mode == VIEW_WEEK ? 7 : kDayRows); ++row) {
-            const CalendarCell& wholeDay = Window().CellTable[static_cast<std::size_t>(row)][kWholeDayCell];
+            const CalendarCell& wholeDay =
+                Window().Layout().CellTable[static_cast<std::size_t>(row)][kWholeDayCell];
             EXPECT_NE(wholeDay.date.year, 0) << "mode " << mode << " row " << row;
             EXPECT_EQ(wholeDay.record, kNoRecordId);
         }
@@ -201,9 +202,9 @@ TEST_F(CalendarPaint, WeekAcrossTheTurnOfTheMonthIndexesDaysByTheirDayOfMonth) {
     Show(VIEW_WEEK, Day(2026, 12, 30));
     PaintAt(800, 520);
     for (int day : {28, 29, 30, 31, 1, 2, 3}) {
-        EXPECT_GT(Window().DayRects[static_cast<std::size_t>(day)].Width(), 0) << "day " << day;
+        EXPECT_GT(Window().Layout().DayRects[static_cast<std::size_t>(day)].Width(), 0) << "day " << day;
     }
-    EXPECT_EQ(Window().DayRects[4].Width(), 0);
+    EXPECT_EQ(Window().Layout().DayRects[4].Width(), 0);
 }
 
 TEST_F(CalendarPaint, SundayFirstMakesFridayAndSaturdayTheHalfCells) {
@@ -211,15 +212,15 @@ TEST_F(CalendarPaint, SundayFirstMakesFridayAndSaturdayTheHalfCells) {
     Show(VIEW_WEEK, Day(2026, 12, 30));
     PaintAt(800, 520);
     // The week of Wednesday 30 December starts on Sunday the 27th.
-    EXPECT_EQ(Window().CellTable[5][kWholeDayCell].date, At(2027, 1, 1));
-    EXPECT_EQ(Window().CellTable[6][kWholeDayCell].date, At(2027, 1, 2));
+    EXPECT_EQ(Window().Layout().CellTable[5][kWholeDayCell].date, At(2027, 1, 1));
+    EXPECT_EQ(Window().Layout().CellTable[6][kWholeDayCell].date, At(2027, 1, 2));
 }
 
 TEST_F(CalendarPaint, MonthStartingOnTheFirstDayOfTheWeekHasFourRowsOfWeekNumbers) {
     // 1 February 1999 is a Monday.
     Show(VIEW_MONTH, Day(1999, 2, 10));
     uitests::RecordingContext context = PaintAt(800, 520);
-    EXPECT_EQ(Window().FirstDayIndex, 0);
+    EXPECT_EQ(Window().Layout().FirstDayIndex, 0);
     int weekNumbers = 0;
     for (const std::string& text : Texts(*context.surface)) {
         weekNumbers += text.size() == 3 && text.back() == '.' ? 1 : 0;
@@ -244,7 +245,8 @@ TEST_F(CalendarPaint, YearViewCrossesTheMarksOfFinishedAppointments) {
     Add(Appointment(At(2027, 3, 10, 11, 0), 12, 0, "Erledigt", TF_DONE | TF_MANUAL_DONE));
     Show(VIEW_YEAR, Day(2027, 3, 10));
     uitests::RecordingContext context = PaintAt(1600, 800);
-    const platform::Rect& box = Window().DayRects[static_cast<std::size_t>(DayOfYear(2027, 3, 10) - 1)];
+    const platform::Rect& box =
+        Window().Layout().DayRects[static_cast<std::size_t>(DayOfYear(2027, 3, 10) - 1)];
     int diagonals = 0;
     for (const auto& line : context.surface->CallsOf(Op::Line)) {
         const bool inBox = line.points[0].x >= box.left && line.points[1].x <= box.right + 1 &&
@@ -277,19 +279,19 @@ TEST_F(CalendarPaint, SlotsPastMidnightStandForNoTime) {
     StepPM = 30;
     Show(VIEW_DAY, Day(2026, 12, 28));
     PaintAt(800, 520);
-    EXPECT_EQ(Window().CellTable[1][20].date, At(2026, 12, 28, 23, 30));
-    EXPECT_EQ(Window().CellTable[1][21].date.year, 0) << "24:00 is no time of the day";
+    EXPECT_EQ(Window().Layout().CellTable[1][20].date, At(2026, 12, 28, 23, 30));
+    EXPECT_EQ(Window().Layout().CellTable[1][21].date.year, 0) << "24:00 is no time of the day";
 }
 
 TEST_F(CalendarPaint, WeekAndMonthLayoutsFollowTheClientSize) {
     Show(VIEW_WEEK, Day(2026, 12, 30));
     PaintAt(800, 520);
     // Margin 28 at this height: x0 = 9, y0 = 33, K = (800 - 9 + 1 - 9) / 2, J = ((520 - 33 + 1) - 9) / 3.
-    EXPECT_EQ(Window().ContentRect, (platform::Rect{9, 33, 9 + 2 * 391, 33 + 3 * 159}));
-    EXPECT_EQ(Window().ColumnWidth, 391);
-    EXPECT_EQ(Window().RowHeight, 159);
-    EXPECT_EQ(Window().HalfRowHeight, 79);
-    const CalendarCell& lowerHalf = Window().CellTable[6][kWholeDayCell];
+    EXPECT_EQ(Window().Layout().ContentRect, (platform::Rect{9, 33, 9 + 2 * 391, 33 + 3 * 159}));
+    EXPECT_EQ(Window().Layout().ColumnWidth, 391);
+    EXPECT_EQ(Window().Layout().RowHeight, 159);
+    EXPECT_EQ(Window().Layout().HalfRowHeight, 79);
+    const CalendarCell& lowerHalf = Window().Layout().CellTable[6][kWholeDayCell];
     EXPECT_EQ(lowerHalf.x, 9 + 391);
     EXPECT_EQ(lowerHalf.y, 33 - 1 + 3 * 159 - 79);
     EXPECT_EQ(lowerHalf.height, 159 - 79);
@@ -297,9 +299,9 @@ TEST_F(CalendarPaint, WeekAndMonthLayoutsFollowTheClientSize) {
     Show(VIEW_MONTH, Day(2026, 12, 30));
     PaintAt(800, 520);
     // "22." is 30 wide in the recorder's 20-unit cell font: x0 = 33, y0 = 2m = 56.
-    EXPECT_EQ(Window().ContentRect, (platform::Rect{33, 56, 33 + 7 * 109, 56 + 6 * 76}));
-    EXPECT_EQ(Window().FirstDayIndex, 1) << "1 December 2026 is a Tuesday";
-    const CalendarCell& first = Window().CellTable[1][kWholeDayCell];
+    EXPECT_EQ(Window().Layout().ContentRect, (platform::Rect{33, 56, 33 + 7 * 109, 56 + 6 * 76}));
+    EXPECT_EQ(Window().Layout().FirstDayIndex, 1) << "1 December 2026 is a Tuesday";
+    const CalendarCell& first = Window().Layout().CellTable[1][kWholeDayCell];
     EXPECT_EQ(first.date, At(2026, 12, 1));
     EXPECT_EQ(first.x, 33 + 109);
     EXPECT_EQ(first.y, 56 - 1);
@@ -314,7 +316,7 @@ TEST_F(CalendarPaint, LineCellsStayInsideTheirDay) {
     for (int mode : {VIEW_WEEK, VIEW_MONTH}) {
         Show(mode, Day(2026, 12, 16));
         PaintAt(1000, 800);
-        for (const CellRow& row : Window().CellTable) {
+        for (const CellRow& row : Window().Layout().CellTable) {
             const CalendarCell& day = row[kWholeDayCell];
             for (int i = 0; i < kLineCells; ++i) {
                 const CalendarCell& line = row[static_cast<std::size_t>(i)];
@@ -353,8 +355,8 @@ TEST_F(CalendarPaint, TodayAndPublicHolidaysAreMarked) {
     bool todayFilled = false;
     for (const auto& fill : context.surface->CallsOf(Op::Fill)) {
         todayFilled = todayFilled || (fill.color == FarbTabelle[FARB_BACKGROUND_TODAY].colour &&
-                                      fill.rect.left == Window().DayRects[26].left + 0 &&
-                                      fill.rect.top == Window().DayRects[26].top);
+                                      fill.rect.left == Window().Layout().DayRects[26].left + 0 &&
+                                      fill.rect.top == Window().Layout().DayRects[26].top);
     }
     EXPECT_TRUE(todayFilled);
     const auto christmas = context.surface->TextsContaining("25 ");

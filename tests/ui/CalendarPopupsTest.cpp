@@ -105,7 +105,7 @@ protected:
 
     // The centre of the first painted line of the appointment.
     std::optional<Point> LineOf(RecordId appointment) {
-        for (const CellRow& row : Window().CellTable) {
+        for (const CellRow& row : Window().Layout().CellTable) {
             for (const CalendarCell& cell : row) {
                 if (cell.width > 0 && cell.record == appointment) {
                     return Point{cell.x + cell.width / 2, cell.y + cell.height / 2};
@@ -117,7 +117,8 @@ protected:
 
     // A point of the day's cell below its lines.
     Point FreePartOf(int day) {
-        const Rect& r = Window().DayRects[static_cast<std::size_t>(Window().FirstDayIndex + day - 1)];
+        const Rect& r =
+            Window().Layout().DayRects[static_cast<std::size_t>(Window().Layout().FirstDayIndex + day - 1)];
         return {(r.left + r.right) / 2, r.bottom - 3};
     }
 
@@ -294,7 +295,7 @@ TEST_F(CalendarPopups, ARightClickDuringAnInPlaceEditStoresTheTextFirstThenOpens
     const RecordId id = AddAppointment(Appointment(At(2027, 3, 10, 9, 0), 10, 0, "Ziel"));
     SendMouse(Window().Widget(), FreePartOf(12), Qt::LeftButton);
     ASSERT_TRUE(Window().IsEditing());
-    Window().Editor->ReplaceSelection("14:00 Neu");
+    Window().InPlaceEditor()->ReplaceSelection("14:00 Neu");
     choose_ = [](const PopupMenu&) { return CM_APPT_DONE; };
     RightClickLine(id);
     EXPECT_FALSE(Window().IsEditing());
@@ -326,8 +327,8 @@ TEST_F(CalendarPopups, ARightClickOnAFreePartOfADayOpensItsDayPopup) {
     const int line = Window().DayPopup->ClientRect().Height() > 0 ? CellFontHeight : 10;
     SendMouse(popup.Widget(), Point{20, line + line / 2}, Qt::RightButton);
     ASSERT_EQ(shownMenus_.size(), 1u);
-    EXPECT_NE(TerminListe.At(TerminListe.PositionOf(Window().PressedAppointment)).flags & TF_DONE, 0);
-    EXPECT_STREQ(TerminListe.Find(Window().PressedAppointment)->shortDescription, "Sitzung");
+    EXPECT_NE(TerminListe.At(TerminListe.PositionOf(Window().PressedAppointment())).flags & TF_DONE, 0);
+    EXPECT_STREQ(TerminListe.Find(Window().PressedAppointment())->shortDescription, "Sitzung");
     SendMouse(popup.Widget(), Point{20, 2 * line + line / 2}, Qt::RightButton);
     EXPECT_EQ(shownMenus_.size(), 1u);
 }

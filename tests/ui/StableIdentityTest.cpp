@@ -237,16 +237,16 @@ TEST_F(StableIdentity, TextTypedInPlaceFollowsItsAppointmentOrSaysItIsGone) {
         view_->DisplayDate = Today;
         view_->PaintView(*context_.dc, platform::Rect{0, 0, 800, 520});
         const CalendarCell* line = nullptr;
-        for (const CalendarCell& cell : view_->CellTable[0]) {
+        for (const CalendarCell& cell : view_->Layout().CellTable[0]) {
             line = line == nullptr && cell.record == meeting ? &cell : line;
         }
         ASSERT_NE(line, nullptr);
         const platform::Point point{line->x + line->width / 2, line->y + line->height / 2};
         view_->EvLButtonDown(platform::MK_LBUTTON, point);
         view_->EvLButtonUp(0, point);
-        ASSERT_TRUE(view_->Editor);
-        view_->Editor->SetSelection(0, -1);
-        view_->Editor->ReplaceSelection("9:00 - 10:30 Sitzung mit Akten");
+        ASSERT_TRUE(view_->InPlaceEditor());
+        view_->InPlaceEditor()->SetSelection(0, -1);
+        view_->InPlaceEditor()->ReplaceSelection("9:00 - 10:30 Sitzung mit Akten");
 
         driver_.Expect(IDD_VORWARNUNG, [](platform::Dialog& popup) {
             popup.TypeItemText(Popup::kDate, "29.12.1997");
