@@ -167,8 +167,9 @@ private:
     bool ReadInlineNotes(AdressSatz& record, const DbfFieldDef& field);
     bool ReadNumber(AdressSatz& record, const DbfFieldDef& field, int row);
     bool ReadNotesBlock(AdressSatz& record, long blocks);
-    // Cuts the trailing blanks of a text field and converts a dBase text; the length that is left.
-    std::size_t AdjustText(char* text, std::size_t size, char type, bool heldAsOem) const;
+    // A text field without its trailing blanks, anything else as it is; both end at a NUL.
+    static std::string_view ReadableText(std::string_view field, char type);
+    void PutText(std::span<char> destination, std::string_view field, char type, bool heldAsOem) const;
     void CompleteRecord(AdressSatz& record, std::size_t index) const;
     bool Reject();
 
@@ -338,48 +339,56 @@ bool AddressFileReader::ReadField(AdressSatz& record, const TextSpans& texts, co
     return ReadNumber(record, field, row);
 }
 
-std::size_t AddressFileReader::AdjustText(char* text, std::size_t size, char type, bool heldAsOem) const {
-    std::size_t length = strnlen(text, size);
-    if (type != 'C')
-        return length;
-    length = recordfile::TrimmedLength(text, length);
-    text[length] = '\0';
-    if (format_ == Format::Dbase && heldAsOem)
-        platform::OemToAnsi(text, text, length);
-    return length;
+std::string_view AddressFileReader::ReadableText(std::string_view field, char type) {
+    return type == 'C' ? recordfile::TrimmedText(field) : recordfile::TextBeforeNul(field);
+}
+
+// Copies a field's text over the whole destination, which nothing of the file's padding outlives.
+void AddressFileReader::PutText(std::span<char> destination, std::string_view field, char type,
+                                bool heldAsOem) const {
+    const std::string_view text = ReadableText(field, type);
+    std::memmove(destination.data(), text.data(), text.size());
+    std::fill(destination.begin() + static_cast<std::ptrdiff_t>(text.size()), destination.end(), '\0');
+    if (type == 'C' && format_ == Format::Dbase && heldAsOem)
+        platform::OemToAnsi(destination.data(), destination.data(), text.size());
 }
 
 bool AddressFileReader::ReadText(AdressSatz& record, std::span<char> destination, const DbfFieldDef& field,
                                  int row) {
     const auto keep = static_cast<std::size_t>(AdressFelder[static_cast<std::size_t>(row)].length);
-    if (!recordfile::ReadFieldText(input_, destination.data(), keep, static_cast<std::size_t>(field.length)))
+    std::string_view text;
+    // Read from a file, the field goes straight into its destination.
+    if (!recordfile::ReadFieldView(input_, destination.data(), keep, static_cast<std::size_t>(field.length),
+                                   text))
         return false;
-    const std::size_t length = AdjustText(destination.data(), keep, field.type, HeldAsOem(row));
-    // Nothing of the file's padding stays behind the text.
-    std::fill(destination.begin() + static_cast<std::ptrdiff_t>(length), destination.end(), '\0');
+    PutText(destination, text, field.type, HeldAsOem(row));
     if (row == kOrtRow && field.type == 'C' && version_ < kVersionPlzOrtEnds)
         SplitPostalCode(record);
     return true;
 }
 
 bool AddressFileReader::ReadInlineNotes(AdressSatz& record, const DbfFieldDef& field) {
-    char notes[AdressSatz::kInlineNotes + 1];
-    if (!recordfile::ReadFieldText(input_, notes, AdressSatz::kInlineNotes,
-                                   static_cast<std::size_t>(field.length)))
+    char scratch[AdressSatz::kInlineNotes];
+    std::string_view text;
+    if (!recordfile::ReadFieldView(input_, scratch, AdressSatz::kInlineNotes,
+                                   static_cast<std::size_t>(field.length), text))
         return false;
-    record.Bemerk.assign(notes, AdjustText(notes, AdressSatz::kInlineNotes, field.type, true));
+    record.Bemerk = ReadableText(text, field.type);
+    if (field.type == 'C' && format_ == Format::Dbase)
+        platform::OemToAnsi(record.Bemerk.data(), record.Bemerk.data(), record.Bemerk.size());
     return true;
 }
 
 bool AddressFileReader::ReadNumber(AdressSatz& record, const DbfFieldDef& field, int row) {
-    char scratch[kNumberScratch + 1] = {};
+    char scratch[kNumberScratch];
     const auto keep = std::min(kNumberScratch,
                                static_cast<std::size_t>(AdressFelder[static_cast<std::size_t>(row)].length));
-    if (!recordfile::ReadFieldText(input_, scratch, keep, static_cast<std::size_t>(field.length)))
+    std::string_view digits;
+    if (!recordfile::ReadFieldView(input_, scratch, keep, static_cast<std::size_t>(field.length), digits))
         return false;
     if (field.type != 'N')
         return true;
-    const long value = recordfile::ParseNumberField(scratch);
+    const long value = recordfile::ParseNumberField(digits);
     const auto inRange = [value](long limit) { return value >= 0 && value <= limit ? value : 0; };
     if (row >= kJahr1 && row <= kTag2) {
         AdressDatum& date = row < kJahr2 ? record.Datum1 : record.Datum2;

@@ -13,6 +13,7 @@
 #include "calendar/TextFormat.h"
 #include "calendar/YearlySeries.h"
 #include "language/ResourceIds.h"
+#include "platform/Charset.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
@@ -448,26 +449,30 @@ void ClsListe::ReadKnownField(RecordInput& input, TerminSatz& record, const DbfF
         ReadInlineNotes(input, record, field, dbase);
         return;
     }
-    char scratch[kScratchSize + 1]; // ReadFieldText ends what it read with a NUL
+    char scratch[kScratchSize];
     char* destination = known.type == 'C' ? TextField(record, row) : scratch;
     const std::size_t room = known.type == 'C' ? TextFieldSize(row) - 1 : kScratchSize;
     const std::size_t keep = std::min<std::size_t>(known.length, room);
-    if (!recordfile::ReadFieldText(input, destination, keep, fileLength)) {
+    // Read from a file, the field goes straight into its destination.
+    std::string_view text;
+    if (!recordfile::ReadFieldView(input, destination, keep, fileLength, text)) {
         readFailed_ = true;
         return;
     }
     if (known.type == 'N') {
         // A number row that the file declares otherwise gets no value.
         if (field.type == 'N') {
-            SetNumber(record, row, recordfile::ParseNumberField({scratch, std::min(keep, fileLength)}));
+            SetNumber(record, row, recordfile::ParseNumberField(text));
         }
         if (row == TF_BLOCKS) {
             ReadNotesBlock(input, record, dbase);
         }
         return;
     }
+    std::memmove(destination, text.data(), text.size());
+    destination[text.size()] = '\0';
     if (field.type == 'C') {
-        recordfile::CutTrailingBlanks(destination);
+        destination[recordfile::TrimmedText(text).size()] = '\0';
         if (dbase) {
             recordfile::OemTextToAnsi(destination);
         }
@@ -501,20 +506,22 @@ void ClsListe::ReadInlineNotes(RecordInput& input, TerminSatz& record, const Dbf
         return; // the long text stood in its place
     }
     const std::size_t fileLength = static_cast<std::size_t>(std::max<int>(field.length, 0));
-    char text[kInlineNotesLength + 1] = {};
-    if (!recordfile::ReadFieldText(input, text, kInlineNotesLength, fileLength)) {
+    char scratch[kInlineNotesLength];
+    std::string_view text;
+    if (!recordfile::ReadFieldView(input, scratch, kInlineNotesLength, fileLength, text)) {
         readFailed_ = true;
         return;
     }
     if (field.type == 'C') {
-        recordfile::CutTrailingBlanks(text);
+        record.notes = recordfile::TrimmedText(text);
         if (dbase) {
-            recordfile::OemTextToAnsi(text);
+            platform::OemToAnsi(record.notes.data(), record.notes.data(), record.notes.size());
         }
-    } else if (field.type != 'N') {
-        text[0] = '\0';
+    } else if (field.type == 'N') {
+        record.notes = recordfile::TextBeforeNul(text);
+    } else {
+        record.notes.clear();
     }
-    record.notes = text;
 }
 
 bool ClsListe::KeepRecord(TerminSatz&& record, bool foreign) {
@@ -589,8 +596,9 @@ bool ClsListe::ReadOld(RecordInput& input, int version, long restOfHeader) {
 
 bool ClsListe::ReadOldRecord(RecordInput& input, TerminSatz& record, const OldLayout& layout) {
     auto number = [&input](std::size_t width, long& value) {
-        char digits[kScratchSize + 1] = {};
-        const bool read = recordfile::ReadFieldText(input, digits, kScratchSize, width);
+        char scratch[kScratchSize];
+        std::string_view digits;
+        const bool read = recordfile::ReadFieldView(input, scratch, kScratchSize, width, digits);
         value = recordfile::ParseNumberField(digits);
         return read;
     };

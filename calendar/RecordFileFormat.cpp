@@ -4,8 +4,10 @@
 #include "platform/Charset.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
+#include <endian.h>
 #include <new>
 
 namespace recordfile {
@@ -200,29 +202,24 @@ int FieldLookup::Find(std::span<const DbfFieldDef> table, const char* name) {
     return -1;
 }
 
-bool ReadFieldText(RecordInput& input, char* destination, std::size_t keep, std::size_t fileLength) {
-    const std::size_t taken = std::min(keep, fileLength);
-    const bool read = input.Read(destination, taken);
-    destination[read ? taken : 0] = '\0';
-    return read && input.Skip(fileLength - taken);
-}
-
-// The fields of a file are mostly padding, so blanks are passed over eight at a time.
+// The fields of a file are mostly padding, so blanks are passed over eight at a time; in the last word the
+// highest byte that is not a blank ends the text, unless it is a tab.
 std::size_t TrimmedLength(const char* text, std::size_t length) {
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-    std::uint64_t word = 0;
-    while (length >= sizeof word &&
-           (std::memcpy(&word, text + length - sizeof word, sizeof word), word == kEightBlanks)) {
+    while (length >= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + length - sizeof word, sizeof word);
+        const std::uint64_t differing = le64toh(word) ^ kEightBlanks;
+        if (differing != 0) {
+            length -= static_cast<std::size_t>(std::countl_zero(differing)) / 8;
+            break;
+        }
         length -= sizeof word;
     }
     while (length > 0 && IsBlank(text[length - 1])) {
         --length;
     }
     return length;
-}
-
-void CutTrailingBlanks(char* text) {
-    text[TrimmedLength(text, std::strlen(text))] = '\0';
 }
 
 long ParseNumberField(std::string_view text) {

@@ -3,9 +3,11 @@
 #include "platform/Clock.h"
 #include "platform/File.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -86,6 +88,18 @@ public:
     explicit RecordInput(std::span<const unsigned char> bytes);
 
     bool Read(void* destination, std::size_t count);
+    // count bytes where the data holds them in memory, else read into scratch (count bytes); an empty view
+    // and false when the data ends first.
+    bool View(std::size_t count, char* scratch, std::string_view& bytes) {
+        if (file_ != nullptr || count > static_cast<std::size_t>(Remaining())) {
+            const bool read = Read(scratch, count);
+            bytes = read ? std::string_view(scratch, count) : std::string_view();
+            return read;
+        }
+        bytes = {reinterpret_cast<const char*>(bytes_.data()) + position_, count};
+        position_ += static_cast<long>(count);
+        return true;
+    }
     bool ReadByte(unsigned char& byte);
     // Passes over count bytes; false (at the end of the data) when fewer are left.
     bool Skip(std::size_t count);
@@ -136,12 +150,27 @@ private:
     std::size_t start_ = 0;
 };
 
-// Reads a field of fileLength bytes: the first min(keep, fileLength) go to destination followed by a NUL
-// (destination holds keep + 1 bytes), the rest is passed over. False when the data ends first.
-bool ReadFieldText(RecordInput& input, char* destination, std::size_t keep, std::size_t fileLength);
+// Reads a field of fileLength bytes: its first min(keep, fileLength) as a view, in place when the data is in
+// memory, else read into scratch (keep bytes); the rest is passed over. False when the data ends first.
+inline bool ReadFieldView(RecordInput& input, char* scratch, std::size_t keep, std::size_t fileLength,
+                          std::string_view& field) {
+    const std::size_t taken = std::min(keep, fileLength);
+    return input.View(taken, scratch, field) && input.Skip(fileLength - taken);
+}
+// The text before a field's first NUL.
+inline std::string_view TextBeforeNul(std::string_view field) {
+    const void* nul = field.empty() ? nullptr : std::memchr(field.data(), '\0', field.size());
+    return nul == nullptr
+               ? field
+               : field.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - field.data()));
+}
 // The length of a text without its trailing blanks and tabs.
 std::size_t TrimmedLength(const char* text, std::size_t length);
-void CutTrailingBlanks(char* text);
+// The text before a field's first NUL, without its trailing blanks and tabs.
+inline std::string_view TrimmedText(std::string_view field) {
+    const std::string_view text = TextBeforeNul(field);
+    return text.substr(0, TrimmedLength(text.data(), text.size()));
+}
 // A number field's value the way atol reads it (blanks, a sign, digits up to the first other character; 0
 // when there are none), saturated to the range of long and independent of the locale.
 long ParseNumberField(std::string_view text);

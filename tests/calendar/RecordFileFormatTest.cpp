@@ -66,11 +66,12 @@ TEST(RecordFileFormatTest, ReadingNeverPassesTheEndOfTheData) {
     const std::string data = "abcdefgh";
     recordfile::RecordInput input(
         std::span(reinterpret_cast<const unsigned char*>(data.data()), data.size()));
-    char field[4];
-    EXPECT_TRUE(recordfile::ReadFieldText(input, field, 3, 5));
-    EXPECT_STREQ(field, "abc");
+    char scratch[3];
+    std::string_view field;
+    EXPECT_TRUE(recordfile::ReadFieldView(input, scratch, 3, 5, field));
+    EXPECT_EQ(field, "abc");
     EXPECT_EQ(input.Position(), 5) << "the rest of the field is passed over";
-    EXPECT_FALSE(recordfile::ReadFieldText(input, field, 3, 4)) << "the field is one byte short";
+    EXPECT_FALSE(recordfile::ReadFieldView(input, scratch, 3, 4, field)) << "the field is one byte short";
     EXPECT_EQ(input.Remaining(), 0);
     EXPECT_FALSE(input.Skip(1));
     EXPECT_FALSE(input.SeekTo(9));
