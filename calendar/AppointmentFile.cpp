@@ -217,6 +217,31 @@ void AssignMissingSeriesIds(std::vector<TerminSatz>& records) {
     }
 }
 
+// Sorting the occurrences and merging them behind the records with the same start ends in the order that
+// inserting them one by one would give. Pointers are sorted, so that each record is moved only once.
+std::vector<TerminSatz> MergedByStart(std::vector<TerminSatz>& records, std::vector<TerminSatz>& generated) {
+    std::vector<TerminSatz*> occurrences;
+    occurrences.reserve(generated.size());
+    for (TerminSatz& occurrence : generated) {
+        occurrences.push_back(&occurrence);
+    }
+    std::stable_sort(occurrences.begin(), occurrences.end(),
+                     [](const TerminSatz* a, const TerminSatz* b) { return StartsBefore(*a, *b); });
+    std::vector<TerminSatz> merged;
+    merged.reserve(records.size() + generated.size());
+    auto next = occurrences.begin();
+    for (TerminSatz& record : records) {
+        for (; next != occurrences.end() && StartsBefore(**next, record); ++next) {
+            merged.push_back(std::move(**next));
+        }
+        merged.push_back(std::move(record));
+    }
+    for (; next != occurrences.end(); ++next) {
+        merged.push_back(std::move(**next));
+    }
+    return merged;
+}
+
 // Every series head gets its occurrences of the following years.
 void ExpandYearlySeries(std::vector<TerminSatz>& records) {
     const int perSeries = GeneratedPerSeries();
@@ -233,13 +258,9 @@ void ExpandYearlySeries(std::vector<TerminSatz>& records) {
             generated.push_back(std::move(occurrence));
         }
     }
-    // Sorting the occurrences and merging them behind the records with the same start ends in the order
-    // that inserting them one by one would give.
-    std::stable_sort(generated.begin(), generated.end(), StartsBefore);
-    const auto middle = static_cast<std::ptrdiff_t>(records.size());
-    records.insert(records.end(), std::make_move_iterator(generated.begin()),
-                   std::make_move_iterator(generated.end()));
-    std::inplace_merge(records.begin(), records.begin() + middle, records.end(), StartsBefore);
+    if (!generated.empty()) {
+        records = MergedByStart(records, generated);
+    }
 }
 
 void PutDateGroup(RecordOutput& out, const DatumZeit& d) {

@@ -288,6 +288,19 @@ TEST_F(AppointmentFileTest, ReadingGeneratesOccurrencesThatKeepTheirDay) {
     EXPECT_NE(store.At(1).seriesId, 0) << "records without an id get a new one";
 }
 
+TEST_F(AppointmentFileTest, OccurrencesFollowTheRecordsOfTheSameStartInTheOrderOfTheirHeads) {
+    Optionen.EverYear = 2;
+    const Values yearly = {{"FLAGS", std::to_string(TF_YEARLY)}};
+    const std::string file = AppointmentFileBuilder::Own()
+                                 .Appointment(2026, 5, 1, 8, "erste", yearly)
+                                 .Appointment(2026, 5, 1, 8, "zweite", yearly)
+                                 .Appointment(2027, 5, 1, 8, "fest")
+                                 .Bytes();
+    ASSERT_TRUE(ReadBytes(file));
+    EXPECT_EQ(Descriptions(store),
+              (std::vector<std::string>{"erste", "zweite", "fest", "erste", "zweite", "erste", "zweite"}));
+}
+
 TEST_F(AppointmentFileTest, ReadingFollowsTheStoredStepAndTheSeriesDay) {
     Optionen.EverYear = 3;
     struct Case {
