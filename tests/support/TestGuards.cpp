@@ -51,6 +51,15 @@ std::string TempDir::File(const std::string& name) const {
     return path_ + "/" + name;
 }
 
+PrivateHome::PrivateHome() {
+    const std::string config = home_.File(".config");
+    std::filesystem::create_directories(config);
+    setenv("HOME", home_.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_DATA_HOME", home_.File(".local/share").c_str(), 1);
+    setenv("KALVENTO_WINDIR", (config + "/kalvento").c_str(), 1);
+}
+
 WindowsDirectoryGuard::WindowsDirectoryGuard() {
     if (const char* value = std::getenv("KALVENTO_WINDIR")) {
         previous_ = value;

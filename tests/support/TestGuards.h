@@ -24,6 +24,18 @@ private:
     std::string path_;
 };
 
+// A home, configuration and Windows directory of the program's own for its whole run, so that nothing it
+// runs, and no program it starts, can read or write the user's real files.
+class PrivateHome {
+public:
+    PrivateHome();
+    PrivateHome(const PrivateHome&) = delete;
+    PrivateHome& operator=(const PrivateHome&) = delete;
+
+private:
+    TempDir home_;
+};
+
 // Points the Windows directory ($KALVENTO_WINDIR) at a temporary directory of its own and restores the
 // previous value afterwards.
 class WindowsDirectoryGuard {
