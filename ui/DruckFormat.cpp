@@ -2,6 +2,7 @@
 
 #include "calendar/Settings.h"
 #include "platform/Charset.h"
+#include "ui/FormatSlots.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,21 +33,11 @@ std::string PrintFormatName(int slot) {
 }
 
 int FindPrintFormat(std::string_view name) {
-    for (int slot = kFirstFormatSlot; slot <= kLastFormatSlot; ++slot) {
-        if (platform::CompareAnsiNoCase(PrintFormatName(slot), name) == 0) {
-            return slot;
-        }
-    }
-    return 0;
+    return FindFormatSlot(kFirstFormatSlot, kLastFormatSlot, PrintFormatName, name);
 }
 
 int FreePrintFormatSlot() {
-    for (int slot = kFirstFormatSlot; slot <= kLastFormatSlot; ++slot) {
-        if (PrintFormatName(slot).empty()) {
-            return slot;
-        }
-    }
-    return 0;
+    return FreeFormatSlot(kFirstFormatSlot, kLastFormatSlot, PrintFormatName);
 }
 
 std::int16_t SaneMargin(long value) {

@@ -2,6 +2,7 @@
 
 #include "calendar/Settings.h"
 #include "platform/Charset.h"
+#include "ui/FormatSlots.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,21 +49,11 @@ std::string LabelFormatName(int slot) {
 }
 
 int FindLabelFormat(std::string_view name) {
-    for (int slot = kFirstLabelSlot; slot <= kLastLabelSlot; ++slot) {
-        if (platform::CompareAnsiNoCase(LabelFormatName(slot), name) == 0) {
-            return slot;
-        }
-    }
-    return 0;
+    return FindFormatSlot(kFirstLabelSlot, kLastLabelSlot, LabelFormatName, name);
 }
 
 int FreeLabelFormatSlot() {
-    for (int slot = kFirstLabelSlot; slot <= kLastLabelSlot; ++slot) {
-        if (LabelFormatName(slot).empty()) {
-            return slot;
-        }
-    }
-    return 0;
+    return FreeFormatSlot(kFirstLabelSlot, kLastLabelSlot, LabelFormatName);
 }
 
 void ReadLabelFormat(int slot, EtikettenFormatSatz& format) {
