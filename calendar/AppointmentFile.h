@@ -4,6 +4,8 @@
 
 #include <array>
 
+struct TerminSatz;
+
 // The appointment file (.kvt) and its dBase III form: the fields, in the order and widths of the files the
 // organiser writes, and the names the reader knows. ClsListe::Read and ClsListe::Write work with them.
 constexpr std::size_t kTerminFeldCount = 28;
@@ -35,3 +37,8 @@ enum TerminFeld : int {
     TF_ID = 26,
     TF_FLAGS = 27,
 };
+
+// The occurrences generated for each yearly series: the option, bounded whatever the INI holds.
+int GeneratedPerSeries();
+// The store's order: by start alone.
+bool StartsBefore(const TerminSatz& a, const TerminSatz& b);

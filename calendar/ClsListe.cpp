@@ -6,6 +6,7 @@
 #include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
+#include "calendar/RecordFileFormat.h"
 #include "calendar/SeriesIds.h"
 #include "calendar/TextFormat.h"
 #include "language/ResourceIds.h"
@@ -114,6 +115,13 @@ void ClsListe::Clear() {
     capacity_ = 0;
     cursor_ = 0;
     modified_ = false;
+}
+
+void ClsListe::TakeRecords(std::vector<TerminSatz> records, int capacity, bool modified) {
+    capacity_ = std::max(capacity_, capacity);
+    records_.Assign(std::move(records));
+    cursor_ = 0;
+    modified_ = modified;
 }
 
 TerminSatz& ClsListe::First() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "calendar/RecordFileFormat.h"
 #include "calendar/RecordSequence.h"
 #include "calendar/TerminSatz.h"
 
@@ -11,6 +10,9 @@
 
 namespace platform {
 class File;
+}
+namespace recordfile {
+class RecordInput;
 }
 
 // A record's place in the store, counted from the first record; positions stay valid when the store grows.
@@ -90,57 +92,35 @@ public:
     int Capacity() const { return capacity_; }
     bool IsLoading() const { return loading_; }
 
-    // The appointment file and its dBase III form; see AppointmentFile.cpp.
+    // The appointment file and its dBase III form; see AppointmentFileReader and AppointmentFile.cpp.
     bool Read(platform::File& file);
     bool Read(recordfile::RecordInput& input);
-    bool ReadOld(recordfile::RecordInput& input, int version, long restOfHeader);
-    bool ReadField(recordfile::RecordInput& input, TerminSatz& record, const recordfile::DbfFieldDef& field,
-                   bool dbase);
     bool Write(platform::File& file, bool dbase);
 
 private:
-    // Widths of the fixed layout of old own files.
-    struct OldLayout {
-        std::size_t shortLength;
-        std::size_t notesLength;
-        bool hasAddress; // ADRID and BLOCKS
-    };
+    friend class AppointmentFileReader;
 
     bool HasRoomForOneMore();
     bool InsertWithIdentity(const TerminSatz& record, RecordId identity);
     // The first position whose record starts after the moment (or at it, with includeEqual).
     RecordPos FirstAfter(const DatumZeit& moment, bool includeEqual) const;
-    bool ReserveForLoading(std::size_t records);
-    bool AcceptPassword(const recordfile::FirstBlock& first);
-    bool ReadNamedFields(recordfile::RecordInput& input, long headerLength, int version, bool dbase);
-    bool ReadRecordFields(recordfile::RecordInput& input, TerminSatz& record,
-                          const recordfile::FieldTable& table, const std::vector<int>& rows, bool dbase);
-    // Reads one field into the record field of its row of TerminFelder.
-    void ReadKnownField(recordfile::RecordInput& input, TerminSatz& record,
-                        const recordfile::DbfFieldDef& field, int row, bool dbase);
-    void ReadNotesBlock(recordfile::RecordInput& input, TerminSatz& record, bool dbase);
-    void ReadInlineNotes(recordfile::RecordInput& input, TerminSatz& record,
-                         const recordfile::DbfFieldDef& field, bool dbase);
-    bool ReadOldRecord(recordfile::RecordInput& input, TerminSatz& record, const OldLayout& layout);
-    // Repairs a record read from a file and appends it; false when it had to be dropped.
-    bool KeepRecord(TerminSatz&& record, bool foreign);
-    void FinishLoading(bool damaged, bool assignSeriesIds);
+    // The reader's part: the capacity figure and the loading state while a file is read, then the sorted
+    // records of the file in one piece, with the cursor on the first.
+    void SetCapacity(int capacity) { capacity_ = capacity; }
+    void SetLoading(bool loading) { loading_ = loading; }
+    void TakeRecords(std::vector<TerminSatz> records, int capacity, bool modified);
     // The records an own file or export holds, in order; moves old yearly series heads on.
     std::vector<const TerminSatz*> RecordsToWrite(const DatumZeit& cutoff, std::deque<TerminSatz>& moved);
     void Notify() const;
 
     RecordSequence records_;
-    TerminSatz zero_;                // the zero record behind the last one
-    std::vector<TerminSatz> loaded_; // the records of the file being read
+    TerminSatz zero_; // the zero record behind the last one
     int capacity_ = 0;
     RecordPos cursor_ = 0;
     RecordPos stack_[kCursorStackDepth] = {};
     int depth_ = 0;
     bool loading_ = false;
     bool modified_ = false;
-    std::size_t announced_ = 0; // records that the file being read announces
-    bool readFailed_ = false;   // a field of the record being read ran past the data
-    recordfile::FieldLookup fieldLookup_;
 };
 
 // True when the record's category is shown (its bit in Optionen.ActiveCategories).

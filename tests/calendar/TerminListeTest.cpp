@@ -3,6 +3,7 @@
 #include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/Optionen.h"
+#include "calendar/RecordFileFormat.h"
 
 #include "AppointmentTestSupport.h"
 #include "LanguageGuard.h"
