@@ -103,7 +103,8 @@ RecordId ClsMainWindow::EntryAtPoint(Point point, Rect& rect, bool editable) con
             if (!IsPainted(cell) || !Contains(cell, point)) {
                 continue;
             }
-            rect = {cell.x + 1, cell.y, cell.x + layout_.ColumnWidth - 1, cell.y + CellFontHeight - 1};
+            rect = {cell.x + 1, cell.y, cell.x + layout_.ColumnWidth - 1,
+                    cell.y + layout_.CellFontHeight - 1};
             editableFound = editable && index < kLineCells;
             found = cell.record;
             break;

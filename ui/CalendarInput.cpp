@@ -214,7 +214,7 @@ std::string ClsMainWindow::InPlaceStartText(Point point) const {
 void ClsMainWindow::OpenInPlaceEditor(Point point) {
     const std::string text = InPlaceStartText(point);
     editedAppointment_ = pressedAppointment_;
-    const int top = editRect_.top - (kEditorHeight - CellFontHeight) / 2;
+    const int top = editRect_.top - (kEditorHeight - layout_.CellFontHeight) / 2;
     editor_ = std::make_unique<ClsEditTerm>(this, text,
                                             Rect{editRect_.left, top, editRect_.right, top + kEditorHeight});
     editor_->Create();

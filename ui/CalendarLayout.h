@@ -38,10 +38,8 @@ struct CalendarLayout {
     std::int16_t HalfRowHeight = 0;
     std::int16_t FirstDayIndex = 0;
     std::int16_t DayGridBottom = 0;
+    std::int16_t CellFontHeight = 0;
 };
-
-// The cell font height of the last paint.
-extern std::int16_t CellFontHeight;
 
 // Drawing modes of the shared painters: below 3 the screen, from 3 on paper.
 enum ZeichenModus : std::int16_t {

@@ -140,8 +140,8 @@ void ClsMainWindow::PaintView(DeviceContext& dc, const Rect& client) {
     dc.FillSolidRect(client, Item(FARB_BACKGROUND_PROGRAM));
     layout_ = {};
 
-    CellFontHeight = Short(std::clamp<int>(client.Height() / 26, MinStdFontHeight, MaxStdFontHeight));
-    const int headingHeight = CellFontHeight * 3 / 2;
+    layout_.CellFontHeight = Short(std::clamp<int>(client.Height() / 26, MinStdFontHeight, MaxStdFontHeight));
+    const int headingHeight = layout_.CellFontHeight * 3 / 2;
     const int smallHeight = headingHeight * 2 / 3;
     const int margin = headingHeight * 6 / 7 + 3;
     if (DisplayMode == VIEW_DAY) {
@@ -149,8 +149,8 @@ void ClsMainWindow::PaintView(DeviceContext& dc, const Rect& client) {
     }
 
     GdiOwned heading(dc, dc.CreateFont(ViewFont(FontFace, headingHeight, kBold, kHeadingFamily)));
-    GdiOwned cell(dc, dc.CreateFont(ViewFont(FontFace, CellFontHeight, Optionen.BoldFont ? kBold : kNormal,
-                                             kTextFamily)));
+    GdiOwned cell(dc, dc.CreateFont(ViewFont(FontFace, layout_.CellFontHeight,
+                                             Optionen.BoldFont ? kBold : kNormal, kTextFamily)));
     GdiSelection font(dc, heading.Get());
     const BackgroundModeScope transparent(dc, platform::TRANSPARENT);
     ComputeHolidays(DisplayDate.year, false);
@@ -180,15 +180,17 @@ void ClsMainWindow::FitDayViewFont(const Rect& client, int headingHeight) {
     const int y0 = client.top + m;
     const int j = client.bottom - y0 + 1 - m;
     const int g = y0 + j;
-    int estimate = y0 + headingHeight + 24 * CellFontHeight - 21;
-    if (y0 + m + j - 26 - 2 * CellFontHeight > estimate && CellFontHeight < MaxStdFontHeight) {
-        ++CellFontHeight;
-        estimate = y0 + m + headingHeight + 24 * CellFontHeight - 21;
+    int height = layout_.CellFontHeight;
+    int estimate = y0 + headingHeight + 24 * height - 21;
+    if (y0 + m + j - 26 - 2 * height > estimate && height < MaxStdFontHeight) {
+        ++height;
+        estimate = y0 + m + headingHeight + 24 * height - 21;
     }
-    if (estimate >= g - CellFontHeight - 2 && CellFontHeight > MinStdFontHeight) {
-        --CellFontHeight;
-        estimate = y0 + headingHeight + 24 * CellFontHeight - 21;
+    if (estimate >= g - height - 2 && height > MinStdFontHeight) {
+        --height;
+        estimate = y0 + headingHeight + 24 * height - 21;
     }
+    layout_.CellFontHeight = Short(height);
     layout_.DayGridBottom = Short(estimate);
 }
 
@@ -207,7 +209,7 @@ void ClsMainWindow::PaintDayView(DeviceContext& dc, const Rect& client, PaintFon
     dc.FillSolidRect(layout_.ContentRect,
                      Item(DisplayDate == Today ? FARB_BACKGROUND_TODAY : FARB_BACKGROUND_APPOINTMENTS));
     currentDayRow_ = 0;
-    DrawDayGrid(dc, x0, y0, f - x0, g - y0, CellFontHeight, AtMidnight(DisplayDate), ZM_SCREEN_DAY);
+    DrawDayGrid(dc, x0, y0, f - x0, g - y0, layout_.CellFontHeight, AtMidnight(DisplayDate), ZM_SCREEN_DAY);
 }
 
 void ClsMainWindow::DrawTitleBox(DeviceContext& dc, const char* title, int top, int bottomExtra) {
@@ -280,8 +282,8 @@ void ClsMainWindow::PaintWeekView(DeviceContext& dc, const Rect& client, PaintFo
         if (date == Today) {
             dc.FillSolidRect(inner, Item(FARB_BACKGROUND_TODAY));
         }
-        DrawDayCell(dc, x, y, k, h, fonts.headingHeight, CellFontHeight, fonts.smallHeight, AtMidnight(date),
-                    ZM_SCREEN_WEEK);
+        DrawDayCell(dc, x, y, k, h, fonts.headingHeight, layout_.CellFontHeight, fonts.smallHeight,
+                    AtMidnight(date), ZM_SCREEN_WEEK);
         layout_.DayRects[date.day] = inner;
         if (date == DisplayDate) {
             DrawSelectionFrame(dc, &inner);
@@ -357,8 +359,8 @@ void ClsMainWindow::PaintMonthView(DeviceContext& dc, const Rect& client, PaintF
         } else if (before || after) {
             dc.FillSolidRect(ground, Item(FARB_BACKGROUND_PROGRAM));
         }
-        DrawDayCell(dc, x, y, k, j, fonts.headingHeight, CellFontHeight, fonts.smallHeight, AtMidnight(date),
-                    ZM_SCREEN_MONTH);
+        DrawDayCell(dc, x, y, k, j, fonts.headingHeight, layout_.CellFontHeight, fonts.smallHeight,
+                    AtMidnight(date), ZM_SCREEN_MONTH);
         layout_.DayRects[static_cast<std::size_t>(s)] = inner;
         if (s + 1 - layout_.FirstDayIndex == DisplayDate.day) {
             DrawSelectionFrame(dc, &layout_.DayRects[static_cast<std::size_t>(s)]);
@@ -394,7 +396,8 @@ void ClsMainWindow::DrawWeekNumbers(DeviceContext& dc, int x0, int y0, int j, in
 }
 
 void ClsMainWindow::PaintYearView(DeviceContext& dc, const Rect& client, PaintFonts& fonts) {
-    GdiOwned weekFont(dc, dc.CreateFont(ViewFont(FontFace, CellFontHeight * 3 / 4, kBold, kTextFamily)));
+    GdiOwned weekFont(dc,
+                      dc.CreateFont(ViewFont(FontFace, layout_.CellFontHeight * 3 / 4, kBold, kTextFamily)));
     layout_.FirstDayIndex = 0;
     layout_.ContentRect = client;
     const int cw = client.right / 23;

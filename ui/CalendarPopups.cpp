@@ -43,8 +43,8 @@ void ClsMainWindow::OpenDayPopup(const Datum& day) {
     if (DayPopup) {
         platform::SendMessage(Handle(), UM_CLOSE_DAY_POPUP, 1, 0);
     }
-    DayPopup =
-        std::make_unique<ClsDayWindow>(*this, DatumZeit{day.year, day.month, day.day, 0, 0}, CellFontHeight);
+    DayPopup = std::make_unique<ClsDayWindow>(*this, DatumZeit{day.year, day.month, day.day, 0, 0},
+                                              layout_.CellFontHeight);
     DayPopup->Create();
 }
 

@@ -109,7 +109,9 @@ ClsDecoratedFrame::ClsDecoratedFrame(std::string_view title, platform::Window* c
     OnCommand(CM_ALARM_SOUND, [this] { RunAlarmDialog(this, Sounds); });
     OnCommand(CM_CATEGORIES, [this] { RunLayerDialog(this); });
     OnCommand(CM_DAY_VIEW_OPTIONS, [this] { RunTagesDialog(this); });
-    OnCommand(CM_FONT_HEIGHT, [this] { RunSchriftHoeheDialog(this); });
+    OnCommand(CM_FONT_HEIGHT, [this] {
+        RunSchriftHoeheDialog(this, TheView != nullptr ? TheView->Layout().CellFontHeight : 0);
+    });
     OnCommand(CM_ABOUT, [this] { RunAboutBox(this); });
     OnCommand(CM_COLORS, [this] { RunColorDialog(this); });
     OnCommand(CM_PRINT, [] {

@@ -25,7 +25,6 @@
 #include <string>
 
 platform::WindowHandle ViewHwnd = platform::kNoWindow;
-std::int16_t CellFontHeight = 0;
 
 namespace {
 

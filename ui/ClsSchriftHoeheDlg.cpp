@@ -4,7 +4,6 @@
 #include "calendar/Optionen.h"
 #include "language/ResourceIds.h"
 #include "platform/MessageBox.h"
-#include "ui/CalendarLayout.h"
 #include "ui/MainViewRepaint.h"
 #include "ui/StartupGlobals.h"
 
@@ -45,12 +44,13 @@ std::optional<int> WholeNumber(std::string_view text) {
     return value;
 }
 
-ClsSchriftHoeheDlg::ClsSchriftHoeheDlg(platform::Window* parent, const platform::Module& module)
-    : Dialog(parent, module, IDD_SCHRIFTHOEHE) {}
+ClsSchriftHoeheDlg::ClsSchriftHoeheDlg(platform::Window* parent, const platform::Module& module,
+                                       int currentHeight)
+    : Dialog(parent, module, IDD_SCHRIFTHOEHE), currentHeight_(currentHeight) {}
 
 void ClsSchriftHoeheDlg::SetupWindow() {
     Dialog::SetupWindow();
-    SetItemText(kCurrent, std::to_string(CellFontHeight));
+    SetItemText(kCurrent, std::to_string(currentHeight_));
     SetItemText(kMinimum, std::to_string(MinStdFontHeight));
     SetItemText(kMaximum, std::to_string(MaxStdFontHeight));
 }
@@ -81,8 +81,8 @@ void ClsSchriftHoeheDlg::CmOk() {
     EndDialog(platform::IDOK);
 }
 
-void RunSchriftHoeheDialog(platform::Window* frame) {
+void RunSchriftHoeheDialog(platform::Window* frame, int currentHeight) {
     if (LangModule != nullptr) {
-        ClsSchriftHoeheDlg(frame, *LangModule).Execute();
+        ClsSchriftHoeheDlg(frame, *LangModule, currentHeight).Execute();
     }
 }

@@ -122,9 +122,8 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
         dc.TextOut(x + indent + w22, y + 1, LongDayNames[weekday]);
     }
 
-    // On paper the page's own entry height and page kind decide, not the screen's.
-    const int lineHeight = screen ? CellFontHeight : fe;
-    const bool tooSmall = month ? h < fd + lineHeight + 2 : h < fd + lineHeight;
+    // The caller's entry height decides, so a page is measured by its own font, not the screen's.
+    const bool tooSmall = month ? h < fd + fe + 2 : h < fd + fe;
 
     if (2 * w22 < w) {
         font.Select(smallFont.Get());
@@ -182,7 +181,7 @@ void ClsMainWindow::DrawDayCell(DeviceContext& dc, int x, int y, int w, int h, i
 
 void ClsMainWindow::DrawOverflowMark(DeviceContext& dc, int x, int y) const {
     const int d = Optionen.Look3D ? 1 : 0;
-    const int s = CellFontHeight;
+    const int s = layout_.CellFontHeight;
     dc.FillSolidRect(Rect{x - s - d, y - s - d, x - d, y - d}, platform::Rgb(255, 255, 255));
     GdiOwned brush(dc, dc.CreateSolidBrush(kBlack));
     GdiOwned pen(dc, dc.CreatePen(platform::PS_SOLID, 1, kBlack));

@@ -213,7 +213,7 @@ TEST_F(CalendarInput, EntryHitTestsFindTheLineItsAppointmentAndItsTime) {
     EXPECT_EQ(Window().EntryAtPoint({busy->x, busy->y + busy->height}, rect, true),
               TerminListe.At(0).Identity());
     EXPECT_EQ(rect, (Rect{busy->x + 1, busy->y, busy->x + Window().Layout().ColumnWidth - 1,
-                          busy->y + CellFontHeight - 1}));
+                          busy->y + Window().Layout().CellFontHeight - 1}));
     EXPECT_EQ(Window().EntryAtPoint(Centre(*free), rect, true), kNoRecordId);
     EXPECT_NE(rect.right, 0);
     EXPECT_EQ(Window().EntryAtPoint(Centre(*free), rect, false), kNoRecordId);
@@ -419,7 +419,7 @@ TEST_F(CalendarInput, RightClickOnAnAppointmentInvertsItsLineAndBack) {
     const auto inverted = context_.surface->CallsOf(RecordingSurface::Op::Invert);
     ASSERT_EQ(inverted.size(), 2U);
     const Rect expected{line.x + 1, line.y, line.x + Window().Layout().ColumnWidth - 1,
-                        line.y + CellFontHeight - 1};
+                        line.y + Window().Layout().CellFontHeight - 1};
     EXPECT_EQ(inverted[0].rect, expected);
     EXPECT_EQ(inverted[1].rect, expected);
 }

@@ -1,7 +1,15 @@
 #include "tests/ui/CalendarFixture.h"
 
+#include "calendar/CommandIds.h"
 #include "calendar/DateArithmetic.h"
 #include "calendar/Feiertage.h"
+#include "language/ResourceIds.h"
+#include "platform/Dialog.h"
+#include "platform/ModalDriver.h"
+#include "tests/support/TestGuards.h"
+#include "ui/ClsDecoratedFrame.h"
+#include "ui/DateienFiles.h"
+#include "ui/StartupGlobals.h"
 
 #include <algorithm>
 #include <string>
@@ -55,8 +63,30 @@ TEST_F(CalendarPaint, FontHeightsFollowTheClientHeight) {
     for (const Case& c : cases) {
         Show(c.mode, Day(2026, 12, 26));
         PaintAt(800, c.height);
-        EXPECT_EQ(CellFontHeight, c.cellFontHeight) << "mode " << c.mode << " height " << c.height;
+        EXPECT_EQ(Window().Layout().CellFontHeight, c.cellFontHeight)
+            << "mode " << c.mode << " height " << c.height;
     }
+}
+
+// The frame's font-height dialog shows what the calendar window's last paint chose.
+TEST_F(CalendarPaint, FontHeightDialogOfTheFrameShowsTheHeightOfTheLastPaint) {
+    testsupport::ProgramDirectoryGuard programDirectory(uitests::BinaryDirectory());
+    DateienFiles files;
+    Window().SetWindowContextForTests(nullptr);
+    ClsDecoratedFrame frame("Kalvento", &Window(), files);
+    frame.Create();
+    TheView = &Window();
+    Show(VIEW_WEEK, Day(2026, 12, 26));
+    PaintAt(800, 520);
+    platform::ModalDriver driver;
+    std::string shown;
+    driver.Expect(IDD_SCHRIFTHOEHE, [&](platform::Dialog& dialog) {
+        shown = dialog.GetItemText(idc::Schrifthoehe::kCurrent, 20);
+        dialog.PressEscape();
+    });
+    platform::SendMessage(frame.Handle(), platform::WM_COMMAND, CM_FONT_HEIGHT, 0);
+    EXPECT_EQ(shown, "20");
+    EXPECT_TRUE(driver.Failures().empty());
 }
 
 TEST_F(CalendarPaint, EveryViewReleasesItsObjectsAndKeepsTheStoreCursor) {
@@ -107,7 +137,7 @@ TEST_F(CalendarPaint, TimedAppointmentTakesTheFirstSlotNotBeforeItAndEndsInPropo
     // 30-minute slots from 0:00: 9:30 is slot 19.
     EXPECT_EQ(Window().Layout().CellTable[0][19].record, TerminListe.At(0).Identity());
 
-    const int r = CellFontHeight;
+    const int r = Window().Layout().CellFontHeight;
     const int p = r - 1;
     const int hh = r * 3 / 2;
     const int y0 = 520 / 66;
@@ -136,7 +166,7 @@ TEST_F(CalendarPaint, MorningAppointmentContinuesIntoTheAfternoonColumn) {
     Add(Appointment(At(2026, 12, 28, 11, 0), 13, 0, "Klausur"));
     Show(VIEW_DAY, Day(2026, 12, 28));
     uitests::RecordingContext context = PaintAt(800, 520);
-    const int r = CellFontHeight;
+    const int r = Window().Layout().CellFontHeight;
     const int p = r - 1;
     const int hh = r * 3 / 2;
     const int y0 = 520 / 66;

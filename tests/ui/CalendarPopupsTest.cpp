@@ -324,7 +324,7 @@ TEST_F(CalendarPopups, ARightClickOnAFreePartOfADayOpensItsDayPopup) {
 
     // The second line's menu marks that appointment; below the last line nothing opens.
     choose_ = [](const PopupMenu&) { return CM_APPT_DONE; };
-    const int line = Window().DayPopup->ClientRect().Height() > 0 ? CellFontHeight : 10;
+    const int line = Window().DayPopup->ClientRect().Height() > 0 ? Window().Layout().CellFontHeight : 10;
     SendMouse(popup.Widget(), Point{20, line + line / 2}, Qt::RightButton);
     ASSERT_EQ(shownMenus_.size(), 1u);
     EXPECT_NE(TerminListe.At(TerminListe.PositionOf(Window().PressedAppointment())).flags & TF_DONE, 0);

@@ -6,7 +6,6 @@
 #include "platform/ModalDriver.h"
 #include "tests/support/TestGuards.h"
 #include "tests/ui/LanguageLibrary.h"
-#include "ui/CalendarLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +47,7 @@ protected:
                 dialog.ClickItem(platform::IDCANCEL);
             }
         });
-        ClsSchriftHoeheDlg(nullptr, *LangModule).Execute();
+        ClsSchriftHoeheDlg(nullptr, *LangModule, 11).Execute();
         return closed;
     }
 
@@ -67,14 +66,13 @@ TEST(WholeNumber, AcceptsOnlyASignedNumberBetweenBlanks) {
 }
 
 TEST_F(ClsSchriftHoeheDlgTest, SetupShowsTheCurrentHeightAndTheBounds) {
-    CellFontHeight = 11;
     driver_.Expect(IDD_SCHRIFTHOEHE, [](platform::Dialog& dialog) {
         EXPECT_EQ(dialog.GetItemText(idc::Schrifthoehe::kCurrent, 20), "11");
         EXPECT_EQ(dialog.GetItemText(idc::Schrifthoehe::kMinimum, 20), "8");
         EXPECT_EQ(dialog.GetItemText(idc::Schrifthoehe::kMaximum, 20), "16");
         dialog.PressEscape();
     });
-    ClsSchriftHoeheDlg(nullptr, *LangModule).Execute();
+    ClsSchriftHoeheDlg(nullptr, *LangModule, 11).Execute();
     EXPECT_EQ(Optionen.OptionsChanged, 0);
 }
 

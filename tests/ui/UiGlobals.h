@@ -21,7 +21,6 @@ struct UiGlobals {
     Restored<std::uint8_t> timerPopupOpen{TimerPopupOpen};
     Restored<std::uint8_t> scanPopupOpen{ScanPopupOpen};
     Restored<std::uint16_t> soundTicks{SoundTicks};
-    Restored<std::int16_t> cellFontHeight{CellFontHeight};
     Restored<platform::WindowHandle> view{ViewHwnd};
     Restored<std::int16_t> languageCode{LanguageCode};
     Restored<platform::Module*> module{LangModule};
