@@ -4,7 +4,10 @@
 // appointments), it reaches its first paint at most 1.3 times as late as on no file, measured in one run.
 
 #include "bench/RawFileCost.h"
+#include "calendar/ClsDateien.h"
 #include "calendar/ClsListe.h"
+#include "calendar/CurrentDate.h"
+#include "calendar/DateArithmetic.h"
 #include "calendar/LangText.h"
 #include "calendar/RecordFileFormat.h"
 #include "calendar/Settings.h"
@@ -61,15 +64,20 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
 
 BENCHMARK(BM_StartupToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A full file in date order, each appointment with short notes.
+constexpr int kAppointmentsPerDay = 4;
+
+// A full file in date order, as the program saves it, each appointment with short notes. It spans about
+// 22 years around today, so the month shown first holds appointments.
 std::string WriteFullAppointmentFile() {
     const std::string path = "/tmp/kalv_bench_startup_" + std::to_string(getpid()) + ".kvt";
+    UpdateNowAndToday();
+    const int firstYear = Today.year - 11;
     ClsListe store;
     for (int n = 0; n < recordfile::kMaxRecords; ++n) {
+        const Datum day = DayOfYearToDate(firstYear, 1 + n / kAppointmentsPerDay);
         TerminSatz r;
-        r.start =
-            DatumZeit{static_cast<std::int16_t>(2024 + n / 8000), static_cast<std::uint8_t>(1 + n / 700 % 12),
-                      static_cast<std::uint8_t>(1 + n / 25 % 28), static_cast<std::uint8_t>(8 + n % 10), 0};
+        r.start = DatumZeit{day.year, day.month, day.day,
+                            static_cast<std::uint8_t>(9 + 2 * (n % kAppointmentsPerDay)), 0};
         r.end = r.start;
         r.seriesId = static_cast<std::int16_t>(2 + n);
         r.SetShortDescription("Termin " + std::to_string(n));
@@ -92,6 +100,8 @@ double SecondsToFirstPaint(DateienFiles& files, const std::string& defaultFile) 
     });
     application.reset();
     QCoreApplication::processEvents();
+    // The next start begins with no file and empty stores, as a new process does.
+    Dateien.New();
     return seconds;
 }
 
