@@ -1,5 +1,6 @@
 #include "calendar/AddressFile.h"
 
+#include "calendar/AddressFileFields.h"
 #include "calendar/ClsAdrListe.h"
 #include "calendar/DataFileHost.h"
 #include "calendar/DateArithmetic.h"
@@ -53,6 +54,7 @@ enum Row : int {
     kBlocksRow = 37,
     kBemerkRow = 38,
 };
+constexpr int kPlzRow = 10;
 constexpr int kOrtRow = 11;
 constexpr std::size_t kSortTextField = 28;
 
@@ -63,7 +65,6 @@ constexpr int kVersionSortSwapEnds = 536;
 constexpr int kVersionPlzOrtEnds = 550;
 constexpr int kVersionSecondBlock = 590;
 
-constexpr std::size_t kNumberScratch = 80;
 constexpr std::size_t kMaxPostalCode = 5;
 constexpr int kBlockUnit = 256;
 
@@ -73,8 +74,8 @@ bool IsTextRow(int row) {
 
 using TextSpans = std::array<std::span<char>, kAdressTextFelder>;
 
-std::span<char> TextFieldOfRow(const TextSpans& texts, int row) {
-    return texts[row == kSortRow ? kSortTextField : static_cast<std::size_t>(row)];
+std::size_t TextIndexOfRow(int row) {
+    return row == kSortRow ? kSortTextField : static_cast<std::size_t>(row);
 }
 
 // Telephone and network numbers go into dBase files as they are, every other text in the OEM character set;
@@ -146,6 +147,24 @@ std::string PartialReadText(std::size_t read) {
 
 enum class Format { Own, Dbase, Untagged };
 
+// How one field of the file's records is read, worked out once per file from its table.
+struct FieldStep {
+    enum class Kind : std::uint8_t { Skip, Text, Notes, Number };
+    Kind kind = Kind::Skip;
+    bool cutsBlanks = false; // a text field loses its trailing blanks; any other ends at its NUL
+    bool fromOem = false;
+    // Records start zeroed, so a text is only cleared behind when an earlier field may have filled it.
+    bool clearsTail = false;
+    bool splitsPostalCode = false;
+    int row = -1;
+    std::size_t length = 0; // in the file
+    std::size_t keep = 0;   // the bytes of it that count
+};
+
+std::string_view ReadableText(std::string_view field, const FieldStep& step) {
+    return step.cutsBlanks ? recordfile::TrimmedText(field) : recordfile::TextBeforeNul(field);
+}
+
 } // namespace
 
 class AddressFileReader {
@@ -160,16 +179,16 @@ private:
     bool AcceptPassword(const FirstBlock& first);
     bool ReadHeader(const FirstBlock& first);
     bool Plausible() const;
+    void PlanRecords();
+    FieldStep PlanField(const DbfFieldDef& field, int row) const;
     bool ReadRecords(std::vector<std::unique_ptr<AdressSatz>>& records);
-    bool ReadRecord(AdressSatz& record);
-    bool ReadField(AdressSatz& record, const TextSpans& texts, const DbfFieldDef& field, int row);
-    bool ReadText(AdressSatz& record, std::span<char> destination, const DbfFieldDef& field, int row);
-    bool ReadInlineNotes(AdressSatz& record, const DbfFieldDef& field);
-    bool ReadNumber(AdressSatz& record, const DbfFieldDef& field, int row);
-    bool ReadNotesBlock(AdressSatz& record, long blocks);
-    // A text field without its trailing blanks, anything else as it is; both end at a NUL.
-    static std::string_view ReadableText(std::string_view field, char type);
-    void PutText(std::span<char> destination, std::string_view field, char type, bool heldAsOem) const;
+    bool ReadRecord(AdressSatz& record, unsigned char& mark);
+    template <typename Fields> bool ReadFields(Fields& fields, AdressSatz& record) const;
+    template <typename Fields>
+    bool PutNumber(Fields& fields, AdressSatz& record, const FieldStep& step, std::string_view digits,
+                   bool& notesInBlock) const;
+    static void PutText(std::span<char> destination, std::string_view field, const FieldStep& step);
+    static void PutNotes(AdressSatz& record, std::string_view field, const FieldStep& step);
     void CompleteRecord(AdressSatz& record, std::size_t index) const;
     bool Reject();
 
@@ -182,7 +201,7 @@ private:
     long count_ = 0;
     recordfile::FieldTable table_;
     std::vector<int> rows_; // the table row of each file field, -1 for fields we do not know
-    bool notesInBlock_ = false;
+    std::vector<FieldStep> plan_;
 };
 
 bool AddressFileReader::Read() {
@@ -201,6 +220,7 @@ bool AddressFileReader::Read() {
         return Reject();
     if (table_.tooMany)
         ReportText(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONWARNING);
+    PlanRecords();
 
     std::vector<std::unique_ptr<AdressSatz>> records;
     try {
@@ -293,6 +313,48 @@ bool AddressFileReader::Plausible() const {
            std::any_of(rows_.begin(), rows_.end(), [](int row) { return row >= 0; });
 }
 
+void AddressFileReader::PlanRecords() {
+    plan_.clear();
+    std::bitset<kAdressTextFelder> filled;
+    bool split = false;
+    for (std::size_t i = 0; i < table_.fields.size(); ++i) {
+        FieldStep step = PlanField(table_.fields[i], rows_[i]);
+        if (step.kind == FieldStep::Kind::Text) {
+            const std::size_t text = TextIndexOfRow(step.row);
+            step.clearsTail = filled.test(text) || (split && (step.row == kPlzRow || step.row == kOrtRow));
+            filled.set(text);
+            split = split || step.splitsPostalCode;
+        }
+        plan_.push_back(step);
+    }
+}
+
+FieldStep AddressFileReader::PlanField(const DbfFieldDef& field, int row) const {
+    FieldStep step;
+    step.row = row;
+    step.length = static_cast<std::size_t>(field.length);
+    if (row < 0)
+        return step;
+    const bool text = field.type == 'C';
+    const bool dBase = format_ == Format::Dbase;
+    step.cutsBlanks = text;
+    step.keep = static_cast<std::size_t>(AdressFelder[static_cast<std::size_t>(row)].length);
+    if (IsTextRow(row)) {
+        step.kind = FieldStep::Kind::Text;
+        step.fromOem = text && dBase && HeldAsOem(row);
+        step.splitsPostalCode = text && row == kOrtRow && version_ < kVersionPlzOrtEnds;
+    } else if (row == kBemerkRow) {
+        step.kind = FieldStep::Kind::Notes;
+        step.keep = AdressSatz::kInlineNotes;
+        step.fromOem = text && dBase;
+    } else if (field.type == 'N' && !(row == kBlocksRow && dBase)) {
+        // Only our own files keep long notes behind BLOCKS; in a dBase file the field means nothing, as does
+        // a number field of another type.
+        step.kind = FieldStep::Kind::Number;
+    }
+    return step;
+}
+
 bool AddressFileReader::ReadRecords(std::vector<std::unique_ptr<AdressSatz>>& records) {
     const bool tooMany = count_ > ClsAdrListe::kMaxCount;
     const long toRead = std::min<long>(count_, ClsAdrListe::kMaxCount);
@@ -303,7 +365,7 @@ bool AddressFileReader::ReadRecords(std::vector<std::unique_ptr<AdressSatz>>& re
         unsigned char mark = 0;
         if (format_ == Format::Dbase)
             record->Id = static_cast<std::uint16_t>(records.size() + 1);
-        if (!input_.ReadByte(mark) || !ReadRecord(*record))
+        if (!ReadRecord(*record, mark))
             return false;
         // A dBase program marks a removed record with '*' and leaves it in the file.
         if (mark == '*') {
@@ -317,79 +379,72 @@ bool AddressFileReader::ReadRecords(std::vector<std::unique_ptr<AdressSatz>>& re
     return !tooMany;
 }
 
-bool AddressFileReader::ReadRecord(AdressSatz& record) {
-    notesInBlock_ = false;
+// The record must be as zeroed as a new one, but for a preset Id.
+bool AddressFileReader::ReadRecord(AdressSatz& record, unsigned char& mark) {
+    const std::span<const unsigned char> unread = input_.Unread();
+    if (unread.empty()) {
+        FieldsFromInput fields(input_);
+        return fields.Byte(mark) && ReadFields(fields, record);
+    }
+    FieldsInMemory fields(unread);
+    const bool read = fields.Byte(mark) && ReadFields(fields, record);
+    input_.Skip(fields.Used());
+    return read;
+}
+
+template <typename Fields> bool AddressFileReader::ReadFields(Fields& fields, AdressSatz& record) const {
     const TextSpans texts = TextFields(record);
-    for (std::size_t i = 0; i < table_.fields.size(); ++i) {
-        if (!ReadField(record, texts, table_.fields[i], rows_[i]))
+    bool notesInBlock = false;
+    for (const FieldStep& step : plan_) {
+        if (step.kind == FieldStep::Kind::Skip) {
+            if (!fields.Skip(step.length))
+                return false;
+            continue;
+        }
+        // Notes kept in a block take the place of the inline field in the file.
+        if (step.kind == FieldStep::Kind::Notes && notesInBlock)
+            continue;
+        std::string_view bytes;
+        if (!fields.Take(step.length, step.keep, bytes))
             return false;
+        switch (step.kind) {
+        case FieldStep::Kind::Text:
+            PutText(texts[TextIndexOfRow(step.row)], bytes, step);
+            if (step.splitsPostalCode)
+                SplitPostalCode(record);
+            break;
+        case FieldStep::Kind::Notes:
+            PutNotes(record, bytes, step);
+            break;
+        default:
+            if (!PutNumber(fields, record, step, bytes, notesInBlock))
+                return false;
+        }
     }
     return true;
 }
 
-bool AddressFileReader::ReadField(AdressSatz& record, const TextSpans& texts, const DbfFieldDef& field,
-                                  int row) {
-    const auto length = static_cast<std::size_t>(field.length);
-    if (row < 0)
-        return input_.Skip(length);
-    if (IsTextRow(row))
-        return ReadText(record, TextFieldOfRow(texts, row), field, row);
-    if (row == kBemerkRow)
-        return notesInBlock_ || ReadInlineNotes(record, field);
-    return ReadNumber(record, field, row);
-}
-
-std::string_view AddressFileReader::ReadableText(std::string_view field, char type) {
-    return type == 'C' ? recordfile::TrimmedText(field) : recordfile::TextBeforeNul(field);
-}
-
-// Copies a field's text over the whole destination, which nothing of the file's padding outlives.
-void AddressFileReader::PutText(std::span<char> destination, std::string_view field, char type,
-                                bool heldAsOem) const {
-    const std::string_view text = ReadableText(field, type);
-    std::memmove(destination.data(), text.data(), text.size());
-    std::fill(destination.begin() + static_cast<std::ptrdiff_t>(text.size()), destination.end(), '\0');
-    if (type == 'C' && format_ == Format::Dbase && heldAsOem)
+void AddressFileReader::PutText(std::span<char> destination, std::string_view field, const FieldStep& step) {
+    const std::string_view text = ReadableText(field, step);
+    std::memcpy(destination.data(), text.data(), text.size());
+    if (step.clearsTail)
+        std::fill(destination.begin() + static_cast<std::ptrdiff_t>(text.size()), destination.end(), '\0');
+    if (step.fromOem)
         platform::OemToAnsi(destination.data(), destination.data(), text.size());
 }
 
-bool AddressFileReader::ReadText(AdressSatz& record, std::span<char> destination, const DbfFieldDef& field,
-                                 int row) {
-    const auto keep = static_cast<std::size_t>(AdressFelder[static_cast<std::size_t>(row)].length);
-    std::string_view text;
-    // Read from a file, the field goes straight into its destination.
-    if (!recordfile::ReadFieldView(input_, destination.data(), keep, static_cast<std::size_t>(field.length),
-                                   text))
-        return false;
-    PutText(destination, text, field.type, HeldAsOem(row));
-    if (row == kOrtRow && field.type == 'C' && version_ < kVersionPlzOrtEnds)
-        SplitPostalCode(record);
-    return true;
-}
-
-bool AddressFileReader::ReadInlineNotes(AdressSatz& record, const DbfFieldDef& field) {
-    char scratch[AdressSatz::kInlineNotes];
-    std::string_view text;
-    if (!recordfile::ReadFieldView(input_, scratch, AdressSatz::kInlineNotes,
-                                   static_cast<std::size_t>(field.length), text))
-        return false;
-    record.Bemerk = ReadableText(text, field.type);
-    if (field.type == 'C' && format_ == Format::Dbase)
+void AddressFileReader::PutNotes(AdressSatz& record, std::string_view field, const FieldStep& step) {
+    record.Bemerk = ReadableText(field, step);
+    if (step.fromOem)
         platform::OemToAnsi(record.Bemerk.data(), record.Bemerk.data(), record.Bemerk.size());
-    return true;
 }
 
-bool AddressFileReader::ReadNumber(AdressSatz& record, const DbfFieldDef& field, int row) {
-    char scratch[kNumberScratch];
-    const auto keep = std::min(kNumberScratch,
-                               static_cast<std::size_t>(AdressFelder[static_cast<std::size_t>(row)].length));
-    std::string_view digits;
-    if (!recordfile::ReadFieldView(input_, scratch, keep, static_cast<std::size_t>(field.length), digits))
-        return false;
-    if (field.type != 'N')
-        return true;
+template <typename Fields>
+bool AddressFileReader::PutNumber(Fields& fields, AdressSatz& record, const FieldStep& step,
+                                  std::string_view digits, bool& notesInBlock) const {
     const long value = recordfile::ParseNumberField(digits);
     const auto inRange = [value](long limit) { return value >= 0 && value <= limit ? value : 0; };
+    const int row = step.row;
     if (row >= kJahr1 && row <= kTag2) {
         AdressDatum& date = row < kJahr2 ? record.Datum1 : record.Datum2;
         switch ((row - kJahr1) % 3) {
@@ -406,22 +461,12 @@ bool AddressFileReader::ReadNumber(AdressSatz& record, const DbfFieldDef& field,
         record.Id = static_cast<std::uint16_t>(inRange(65535));
     } else if (row == kFlagsRow) {
         record.Flags = static_cast<std::uint16_t>(inRange(65535));
-    } else if (format_ != Format::Dbase && value != 0) {
-        // Only our own files keep long notes behind BLOCKS; in a dBase file the field means nothing.
-        return ReadNotesBlock(record, value);
+    } else if (value != 0) {
+        if (value < 0 || value > 255)
+            return false;
+        notesInBlock = true;
+        return fields.Notes(static_cast<std::size_t>(value * kBlockUnit), record.Bemerk);
     }
-    return true;
-}
-
-bool AddressFileReader::ReadNotesBlock(AdressSatz& record, long blocks) {
-    if (blocks < 0 || blocks > 255)
-        return false;
-    std::string notes(static_cast<std::size_t>(blocks * kBlockUnit), '\0');
-    if (!input_.Read(notes.data(), notes.size()))
-        return false;
-    notes.resize(recordfile::TrimmedLength(notes.data(), strnlen(notes.data(), notes.size())));
-    record.Bemerk = std::move(notes);
-    notesInBlock_ = true;
     return true;
 }
 

@@ -101,6 +101,12 @@ public:
         return true;
     }
     bool ReadByte(unsigned char& byte);
+    // The bytes not yet read when the data is in memory, so that a reader can take many fields in one pass
+    // and then Skip them; empty when the input reads from a file.
+    std::span<const unsigned char> Unread() const {
+        return file_ != nullptr ? std::span<const unsigned char>()
+                                : bytes_.subspan(static_cast<std::size_t>(position_));
+    }
     // Passes over count bytes; false (at the end of the data) when fewer are left.
     bool Skip(std::size_t count);
     bool SeekTo(long offset);

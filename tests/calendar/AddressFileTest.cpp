@@ -25,6 +25,13 @@ std::string Ansi(const char* utf8) {
     return platform::Utf8ToCp1252(utf8);
 }
 
+std::string PartialReadText(int read) {
+    return Ansi("Die Adress-Datei ist beschädigt oder unvollständig. Es wurden nur die ersten ") +
+           std::to_string(read) +
+           Ansi(" Adressen gelesen.\nPrüfen Sie bitte die Korrektheit Ihrer Daten oder verwenden Sie eine "
+                "Sicherheitskopie.");
+}
+
 AdressSatz Sample(int n) {
     AdressSatz r;
     SetFieldText(r.Firma, Ansi("Bäckerei Groß"));
@@ -272,6 +279,78 @@ TEST_F(AddressFileTest, OlderVersionsAreReadWithTheirFieldNames) {
     EXPECT_EQ(store.Version(), 524);
 }
 
+TEST_F(AddressFileTest, AFieldFilledTwiceInARecordKeepsOnlyTheLaterText) {
+    const std::string bytes = AddressFileBuilder::Own(540)
+                                  .Fields({{"NAME1", 'C', 39},
+                                           {"PLZORT", 'C', 39},
+                                           {"PLZ", 'C', 5},
+                                           {"NAME1", 'C', 10},
+                                           {"SORT", 'C', 9},
+                                           {"BLOCKS", 'C', 3},
+                                           {"BEMERK", 'C', 256}})
+                                  .Record({{"NAME1", "Langer Nam"},
+                                           {"PLZORT", "50667 K\xF6ln"},
+                                           {"PLZ", "123"},
+                                           {"SORT", "S"},
+                                           {"BLOCKS", "000"}})
+                                  .Bytes();
+    // The builder gives both NAME1 fields the same text; the second gets one of its own.
+    std::string record = bytes;
+    record.replace(32 + 7 * 32 + 1 + 1 + 39 + 39 + 5, 10, "Kurz      ");
+    ASSERT_TRUE(ReadBytes(record));
+    ASSERT_EQ(store.Count(), 1);
+    AdressSatz expected;
+    SetFieldText(expected.Name1, "Kurz");
+    SetFieldText(expected.Plz, "123");
+    SetFieldText(expected.Ort, "K\xF6ln");
+    SetFieldText(expected.Sort, "S");
+    expected.Id = 1;
+    EXPECT_EQ(store.At(0), expected) << "nothing of the earlier texts stays behind the later ones";
+}
+
+// Files are read from memory, and the half of a combined file field by field from the file: both must give
+// the same store, damaged files included.
+TEST_F(AddressFileTest, ReadingFromMemoryAndFieldByFieldFromTheFileAgree) {
+    Fill(5);
+    // Odd samples keep their notes in a block: the records are 1435, 1011, 1435, 1011 and 1435 bytes.
+    const std::string good = Written(false);
+    ASSERT_EQ(good.size(), 7641u);
+    std::string badBlocks = good;
+    badBlocks.replace(1313 + 1 + 1010 - 344 - 3, 3, "300");
+    struct Case {
+        std::string bytes;
+        int read = 0;
+        bool partial = false;
+    };
+    const Case cases[] = {
+        {good, 5},
+        {good.substr(0, 3248), 1, true}, // inside the second record
+        {good.substr(0, 3959), 2, true}, // inside the fields of the third
+        {good.substr(0, 7341), 4, true}, // inside the last notes block
+        {badBlocks, 0, true},
+        {AddressFileBuilder::Own()
+             .Fields({{"NAME1", 'C', 39}, {"EXTRA", 'C', 4}, {"SORT", 'C', 9}, {"NAME1", 'N', 3}})
+             .Record({{"NAME1", "n"}, {"SORT", "s"}})
+             .Bytes(),
+         1},
+    };
+    const std::string path = dir.File("streamed.kva");
+    for (const Case& c : cases) {
+        for (int run = 0; c.partial && run < 2; ++run)
+            boxes.Expect(PartialReadText(c.read), Ansi("Achtung!"));
+        EXPECT_TRUE(ReadBytes(c.bytes, FK_COMBINED));
+        const std::vector<AdressSatz> inMemory = Records();
+        EXPECT_EQ(inMemory.size(), static_cast<std::size_t>(c.read));
+
+        testsupport::WriteWholeFile(path, c.bytes);
+        platform::File file =
+            platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+        store.Clear();
+        EXPECT_TRUE(store.Read(file, FK_COMBINED));
+        EXPECT_EQ(Records(), inMemory) << c.read;
+    }
+}
+
 TEST_F(AddressFileTest, Version530ExchangesBtxAndSort) {
     const std::string bytes = AddressFileBuilder::Own(530)
                                   .Fields({{"NAME1", 'C', 39}, {"BTX", 'C', 9}, {"SORT", 'C', 19}})
@@ -366,13 +445,7 @@ TEST_F(AddressFileTest, DamagedFilesGiveAClearResultAndAValidStore) {
     Fill(3);
     const std::string good = Written(false);
     const std::string unknown = Ansi("Unbekanntes Dateiformat.");
-    const auto partial = [](int read) {
-        return Ansi("Die Adress-Datei ist beschädigt oder unvollständig. Es wurden nur die ersten ") +
-               std::to_string(read) +
-               Ansi(
-                   " Adressen gelesen.\nPrüfen Sie bitte die Korrektheit Ihrer Daten oder verwenden Sie eine "
-                   "Sicherheitskopie.");
-    };
+    const auto partial = PartialReadText;
     std::string negativeCount = good;
     negativeCount[5] = '\xFF';
     std::string hugeHeader = good;
