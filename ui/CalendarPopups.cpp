@@ -39,6 +39,11 @@ bool ClsMainWindow::TrackAppointmentMenu(platform::Point screenPoint, RecordId a
     return AppointmentMenu(*record).Track(screenPoint, *this);
 }
 
+void ClsMainWindow::OpenAppointmentMenu(platform::Point screenPoint, RecordId appointment) {
+    SetPressedAppointment(appointment);
+    TrackAppointmentMenu(screenPoint, appointment);
+}
+
 void ClsMainWindow::OpenDayPopup(const Datum& day) {
     if (DayPopup) {
         platform::SendMessage(Handle(), UM_CLOSE_DAY_POPUP, 1, 0);

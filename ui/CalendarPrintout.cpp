@@ -75,7 +75,7 @@ void ClsMainWindow::PrintCalendar() {
         return;
     }
     platform::Printer& printer = CalendarPrinter(*this);
-    if (ClsDruckenDlg(*this, *LangModule).Execute() != platform::IDOK) {
+    if (ClsDruckenDlg(*this, *LangModule, PrintSettings, printer).Execute() != platform::IDOK) {
         return;
     }
     const DruckEinstellungSatz& s = PrintSettings;

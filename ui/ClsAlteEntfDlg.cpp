@@ -7,7 +7,7 @@
 #include "language/ResourceIds.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
-#include "ui/ClsMainWindow.h"
+#include "ui/MainViewRepaint.h"
 #include "ui/PaddedDateText.h"
 #include "ui/StartupGlobals.h"
 
@@ -164,7 +164,7 @@ void RunDeleteOldCommand(platform::Window* frame) {
         return;
     }
     ClsAlteEntfDlg dialog(frame, *LangModule);
-    if (dialog.Execute() != 0 && TheView != nullptr) {
-        TheView->RepaintView(true);
+    if (dialog.Execute() != 0) {
+        RepaintMainView(true);
     }
 }

@@ -5,7 +5,6 @@
 #include "calendar/LangText.h"
 #include "calendar/Optionen.h"
 #include "language/ResourceIds.h"
-#include "ui/ClsMainWindow.h"
 #include "ui/GdiScope.h"
 #include "ui/PainterText.h"
 
@@ -73,8 +72,9 @@ std::string DayPopupTitle(const DatumZeit& day) {
     return title;
 }
 
-ClsDayWindow::ClsDayWindow(ClsMainWindow& view, const DatumZeit& day, int lineHeight)
-    : PopupWindow(&view, Frame::Sizable, platform::KeptOnScreen(DayPopupPlacement, kScreenFallback)),
+ClsDayWindow::ClsDayWindow(CalendarView& view, const DatumZeit& day, int lineHeight)
+    : PopupWindow(&view.ViewWindow(), Frame::Sizable,
+                  platform::KeptOnScreen(DayPopupPlacement, kScreenFallback)),
       view_(view), day_{day.year, day.month, day.day, 0, 0}, lineHeight_(lineHeight > 0 ? lineHeight : 1) {}
 
 // The window is gone by now when the user closed it; its place was kept then.
@@ -135,6 +135,5 @@ void ClsDayWindow::EvRButtonDown(unsigned, Point point) {
     if (appointment == kNoRecordId) {
         return;
     }
-    view_.SetPressedAppointment(appointment);
-    view_.TrackAppointmentMenu(ClientToScreen(point), appointment);
+    view_.OpenAppointmentMenu(ClientToScreen(point), appointment);
 }

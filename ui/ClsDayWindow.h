@@ -3,10 +3,9 @@
 #include "calendar/ClsListe.h"
 #include "calendar/DatumZeit.h"
 #include "platform/PopupWindow.h"
+#include "ui/CalendarView.h"
 
 #include <string>
-
-class ClsMainWindow;
 
 // Sent to the calendar window: wParam 1 closes the open day popup, 0 says it is being disposed of.
 constexpr unsigned UM_CLOSE_DAY_POPUP = 1426;
@@ -19,7 +18,7 @@ extern platform::Placement DayPopupPlacement;
 // menu of the calendar window for that appointment.
 class ClsDayWindow : public platform::PopupWindow {
 public:
-    ClsDayWindow(ClsMainWindow& view, const DatumZeit& day, int lineHeight);
+    ClsDayWindow(CalendarView& view, const DatumZeit& day, int lineHeight);
     ~ClsDayWindow() override;
 
     void SetupWindow() override;
@@ -34,7 +33,7 @@ protected:
     void EvClose() override;
 
 private:
-    ClsMainWindow& view_;
+    CalendarView& view_;
     DatumZeit day_;
     int lineHeight_;
 };

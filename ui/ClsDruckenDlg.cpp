@@ -11,9 +11,6 @@
 #include "platform/Charset.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
-#include "platform/Printer.h"
-#include "ui/CalendarPrinting.h"
-#include "ui/ClsMainWindow.h"
 #include "ui/ClsPrintFormatNameDlg.h"
 #include "ui/DruckFormat.h"
 #include "ui/StartupGlobals.h"
@@ -22,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 using namespace idc::Print;
@@ -143,15 +141,9 @@ std::optional<Datum> ParsePrintDate(std::string_view text, bool dayFirst, bool m
                  static_cast<std::uint8_t>(month)};
 }
 
-std::unique_ptr<platform::DeviceContext> GetDefaultPrinterDC() {
-    if (TheView != nullptr) {
-        return CalendarPrinter(*TheView).InformationContext();
-    }
-    return platform::Printer().InformationContext();
-}
-
-ClsDruckenDlg::ClsDruckenDlg(ClsMainWindow& view, const platform::Module& module)
-    : Dialog(&view, module, IDD_PRINT), view_(view) {
+ClsDruckenDlg::ClsDruckenDlg(platform::Window& parent, const platform::Module& module,
+                             DruckEinstellungSatz& settings, const platform::Printer& printer)
+    : Dialog(&parent, module, IDD_PRINT), settings_(settings), printer_(printer) {
     OnCommand(platform::IDOK, [this] { CmPrint(); });
     OnCommand(kHelp, [this] { platform::WinHelp(Handle(), HelpFile, platform::HELP_CONTEXT, kHelpContext); });
     OnCommand(kSaveFormat, [this] { CmSaveFormat(); });
@@ -162,14 +154,13 @@ ClsDruckenDlg::ClsDruckenDlg(ClsMainWindow& view, const platform::Module& module
 
 void ClsDruckenDlg::SetupWindow() {
     Dialog::SetupWindow();
-    const std::unique_ptr<platform::DeviceContext> printer = GetDefaultPrinterDC();
+    const std::unique_ptr<platform::DeviceContext> printer = printer_.InformationContext();
     if (!printer) {
         EndDialog(platform::IDCANCEL);
         return;
     }
     ReadPrinterMinimums(*printer);
-    const DruckEinstellungSatz& settings = view_.PrintSettings;
-    ShowMargins(settings.leftMargin, settings.topMargin, settings.rightMargin, settings.bottomMargin);
+    ShowMargins(settings_.leftMargin, settings_.topMargin, settings_.rightMargin, settings_.bottomMargin);
     const int preset = ViewMode == VIEW_DAY     ? kDay
                        : ViewMode == VIEW_WEEK  ? kWeekTwoColumns
                        : ViewMode == VIEW_MONTH ? kMonth
@@ -179,9 +170,9 @@ void ClsDruckenDlg::SetupWindow() {
     }
     CurrentDruckFormat.mode = ViewMode;
     SetCheck(kWithAddresses, platform::BF_CHECKED);
-    SetCheck(kColored, settings.Colored ? platform::BF_CHECKED : platform::BF_UNCHECKED);
-    SetItemText(kFontHeight,
-                std::to_string(settings.FontHeight != 0 ? settings.FontHeight : kFontHeightShownForDerived));
+    SetCheck(kColored, settings_.Colored ? platform::BF_CHECKED : platform::BF_UNCHECKED);
+    SetItemText(kFontHeight, std::to_string(settings_.FontHeight != 0 ? settings_.FontHeight
+                                                                      : kFontHeightShownForDerived));
     ShowDates(SelectedDate);
     SetCheck(kListOnePage, platform::BF_CHECKED);
     for (int slot = kFirstFormatSlot; slot <= kLastListedFormatSlot; ++slot) {
@@ -249,7 +240,7 @@ void ClsDruckenDlg::TakeModeFromRadios() {
             if (mode == DM_LIST && GetCheck(kWithAddresses) == platform::BF_CHECKED) {
                 mode = DM_LIST_WITH_ADDRESSES;
             }
-            view_.PrintSettings.mode = mode;
+            settings_.mode = mode;
             CurrentDruckFormat.mode = mode;
             return;
         }
@@ -264,7 +255,6 @@ void ClsDruckenDlg::CmPrint() {
         }
     }
     TakeModeFromRadios();
-    DruckEinstellungSatz& settings = view_.PrintSettings;
     if (chosen != nullptr && chosen->radio == kList) {
         if (GetCheck(kListUntil) == platform::BF_CHECKED) {
             const std::optional<Datum> end =
@@ -273,10 +263,10 @@ void ClsDruckenDlg::CmPrint() {
                 WarnWrongDate(Handle());
                 return;
             }
-            settings.end = *end;
+            settings_.end = *end;
         }
         if (GetCheck(kListOnePage) == platform::BF_CHECKED) {
-            settings.end.year = -1;
+            settings_.end.year = -1;
         }
     }
     const std::optional<Datum> start = chosen == nullptr
@@ -287,12 +277,12 @@ void ClsDruckenDlg::CmPrint() {
         WarnWrongDate(Handle());
         return;
     }
-    settings.start = *start;
+    settings_.start = *start;
     if (!Validate()) {
         return;
     }
     if (GetSelIndex(kFormatList) < 0) {
-        WriteGeneralPrintSettings(settings);
+        WriteGeneralPrintSettings(settings_);
     }
     EndDialog(platform::IDOK);
 }
@@ -318,7 +308,7 @@ bool ClsDruckenDlg::ReadMargins() {
             allFit = false;
         }
         if (tenths >= -32768.0 && tenths <= 32767.0) {
-            view_.PrintSettings.*field.setting = static_cast<std::int16_t>(tenths);
+            settings_.*field.setting = static_cast<std::int16_t>(tenths);
             CurrentDruckFormat.*field.format = static_cast<std::int16_t>(tenths);
         }
     }
@@ -327,7 +317,7 @@ bool ClsDruckenDlg::ReadMargins() {
 
 // Margins that leave no paper between them would give a page area of no size.
 bool ClsDruckenDlg::MarginsFitPage() const {
-    const DruckEinstellungSatz& s = view_.PrintSettings;
+    const DruckEinstellungSatz& s = settings_;
     return (paperWidth_ == 0 || s.leftMargin + s.rightMargin < paperWidth_) &&
            (paperHeight_ == 0 || s.topMargin + s.bottomMargin < paperHeight_);
 }
@@ -345,13 +335,13 @@ bool ClsDruckenDlg::Validate() {
         return false;
     }
     const std::uint8_t colored = GetCheck(kColored) == platform::BF_CHECKED ? 1 : 0;
-    view_.PrintSettings.Colored = colored;
+    settings_.Colored = colored;
     CurrentDruckFormat.colored = colored;
     const std::string height = GetItemText(kFontHeight, kFieldLength);
     long points = 0;
     const auto result = std::from_chars(height.data(), height.data() + height.size(), points);
     const std::int16_t fontHeight = result.ec == std::errc{} ? SaneFontHeight(points) : 0;
-    view_.PrintSettings.FontHeight = fontHeight;
+    settings_.FontHeight = fontHeight;
     CurrentDruckFormat.fontHeight = fontHeight;
     return true;
 }

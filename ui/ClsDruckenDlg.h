@@ -4,19 +4,20 @@
 #include "language/ResourceIds.h"
 #include "platform/DeviceContext.h"
 #include "platform/Dialog.h"
+#include "platform/Printer.h"
+#include "ui/DruckEinstellung.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 
-class ClsMainWindow;
-
 // What to print (a day, a week, a month or the appointment list), the margins in centimetres, the font
-// height, colour, and the saved print formats. On IDOK the calendar window's print settings hold the choice.
+// height, colour, and the saved print formats. On IDOK the settings hold the choice; the printer gives the
+// smallest margins and the paper.
 class ClsDruckenDlg : public platform::Dialog {
 public:
-    ClsDruckenDlg(ClsMainWindow& view, const platform::Module& module);
+    ClsDruckenDlg(platform::Window& parent, const platform::Module& module, DruckEinstellungSatz& settings,
+                  const platform::Printer& printer);
 
     void SetupWindow() override;
 
@@ -45,7 +46,8 @@ private:
     void ShowPageLimits();
     std::string SelectedFormatName() const;
 
-    ClsMainWindow& view_;
+    DruckEinstellungSatz& settings_;
+    const platform::Printer& printer_;
     // The paper of the printer, in tenths of a millimetre; 0 when unknown.
     int paperWidth_ = 0;
     int paperHeight_ = 0;
@@ -54,6 +56,3 @@ private:
 // A date typed into the dialog, read from its end in the order the dialog writes it; the month field holds
 // month and year only (day 1). Nothing for a missing or zero number, or a day, month or year out of range.
 std::optional<Datum> ParsePrintDate(std::string_view text, bool dayFirst, bool monthOnly);
-
-// A context of the printer the calendar is printed on, or nothing when there is none.
-std::unique_ptr<platform::DeviceContext> GetDefaultPrinterDC();

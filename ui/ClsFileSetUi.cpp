@@ -1,7 +1,6 @@
 #include "ui/ClsFileSetUi.h"
 
 #include "platform/FileDialogs.h"
-#include "ui/ClsMainWindow.h"
 #include "ui/ClsPasswortDlg.h"
 #include "ui/MainViewRepaint.h"
 #include "ui/StartupGlobals.h"
@@ -26,11 +25,6 @@ std::optional<FileDialogChoice> ChoiceOf(const std::optional<platform::FileDialo
     return FileDialogChoice{answer->path, answer->typeIndex};
 }
 
-// A file named on the command line is opened while the calendar window may not exist yet.
-platform::Window* PromptParent() {
-    return TheView != nullptr && TheView->IsCreated() ? TheView : nullptr;
-}
-
 } // namespace
 
 std::optional<FileDialogChoice> ClsFileSetUi::OpenFileDialog(const FileDialogRequest& request) {
@@ -45,7 +39,7 @@ bool ClsFileSetUi::AskPassword(const char* expected) {
     if (LangModule == nullptr) {
         return false;
     }
-    ClsPasswortDlg prompt(PromptParent(), *LangModule, expected);
+    ClsPasswortDlg prompt(ShownMainView(), *LangModule, expected);
     return prompt.Execute() == 1;
 }
 

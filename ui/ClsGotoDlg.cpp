@@ -4,14 +4,13 @@
 #include "calendar/CurrentDate.h"
 #include "calendar/DateArithmetic.h"
 #include "platform/MessageBox.h"
-#include "ui/ClsMainWindow.h"
 #include "ui/StartupGlobals.h"
 
 #include <string>
 
 using namespace idc::Goto;
 
-ClsGotoDlg::ClsGotoDlg(platform::Window* parent, const platform::Module& module, ClsMainWindow& view)
+ClsGotoDlg::ClsGotoDlg(platform::Window* parent, const platform::Module& module, CalendarView& view)
     : Dialog(parent, module, IDD_GOTO), view_(view) {}
 
 void ClsGotoDlg::CmOk() {
@@ -21,7 +20,6 @@ void ClsGotoDlg::CmOk() {
         return;
     }
     SelectedDate = date;
-    view_.SetCurrentDate(date);
-    view_.RepaintView(true);
+    view_.ShowDate(date);
     EndDialog(platform::IDOK);
 }

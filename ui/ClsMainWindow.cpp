@@ -17,6 +17,7 @@
 #include "ui/ClsDecoratedFrame.h"
 #include "ui/ClsNeuesPasswortDlg.h"
 #include "ui/ClsSelectDateWindow.h"
+#include "ui/MainViewRepaint.h"
 #include "ui/Options.h"
 #include "ui/StartupGlobals.h"
 
@@ -122,6 +123,21 @@ void ClsMainWindow::RepaintView(bool commit) {
         EndInPlaceEdit(13, false);
     }
     Invalidate();
+}
+
+void RepaintMainView(bool commit) {
+    if (TheView != nullptr) {
+        TheView->RepaintView(commit);
+    }
+}
+
+platform::Window* ShownMainView() {
+    return TheView != nullptr && TheView->IsCreated() ? TheView : nullptr;
+}
+
+void ClsMainWindow::ShowDate(const Datum& date) {
+    SetCurrentDate(date);
+    RepaintView(true);
 }
 
 void ClsMainWindow::UpdateCaption() {

@@ -6,6 +6,7 @@
 #include "platform/Printer.h"
 #include "platform/Window.h"
 #include "ui/CalendarLayout.h"
+#include "ui/CalendarView.h"
 #include "ui/ClsEditTerm.h"
 #include "ui/DruckEinstellung.h"
 
@@ -18,7 +19,7 @@ class ClsDayWindow;
 class ClsSelectDateWindow;
 
 // The calendar window: the frame's client, showing the appointments of a day, a week, a month or a year.
-class ClsMainWindow : public platform::Window {
+class ClsMainWindow : public platform::Window, public CalendarView {
 public:
     explicit ClsMainWindow(platform::Window* parent = nullptr);
     ~ClsMainWindow() override;
@@ -32,6 +33,9 @@ public:
 
     void RepaintView(bool commit);
     void SetCurrentDate(const Datum& date) { DisplayDate = date; }
+    platform::Window& ViewWindow() override { return *this; }
+    const Datum& ShownDate() const override { return DisplayDate; }
+    void ShowDate(const Datum& date) override;
     void UpdateCaption();
     const char* ViewTitle();
 
@@ -78,8 +82,7 @@ public:
     // The selection frame on the window itself, moved to the day with the number DayAtPoint gave.
     void MoveSelectionFrameToDay(int day);
 
-    // Key 13 keeps the typed text, 27 discards it.
-    void EndInPlaceEdit(int key, bool repaint);
+    void EndInPlaceEdit(int key, bool repaint) override;
     bool IsEditing() const { return editor_ != nullptr; }
 
     void EvLButtonDown(unsigned keys, platform::Point point) override;
@@ -93,6 +96,7 @@ public:
     // The appointment menu at a screen point; its command comes back as WM_COMMAND once the menu is gone.
     // Beeps without an appointment. True when a command was chosen.
     bool TrackAppointmentMenu(platform::Point screenPoint, RecordId appointment);
+    void OpenAppointmentMenu(platform::Point screenPoint, RecordId appointment) override;
     // Closes any open day popup and opens one for the day.
     void OpenDayPopup(const Datum& day);
     platform::LResult EvCloseDayPopup(platform::WParam wParam);
@@ -203,9 +207,3 @@ private:
     SelectionFrameState selectionFrame_;
     platform::Rect lastClient_{};
 };
-
-// The colour of an appointment's text and duration line: by priority while open, else the finished colour.
-platform::Color AppointmentItemColour(const TerminSatz& record);
-
-// The calendar window's handle, once it exists.
-extern platform::WindowHandle ViewHwnd;

@@ -7,7 +7,6 @@
 #include "language/ResourceIds.h"
 #include "platform/Dialog.h"
 #include "ui/ClsGotoDlg.h"
-#include "ui/ClsMainWindow.h"
 #include "ui/StartupGlobals.h"
 #include "ui/YearCalendar.h"
 
@@ -60,8 +59,8 @@ platform::Placement GotoPopupPlacement() {
                                   Point{10, 30});
 }
 
-ClsSelectDateWindow::ClsSelectDateWindow(ClsMainWindow& view)
-    : PopupWindow(&view, Frame::Fixed, GotoPopupPlacement()), view_(view) {
+ClsSelectDateWindow::ClsSelectDateWindow(CalendarView& view)
+    : PopupWindow(&view.ViewWindow(), Frame::Fixed, GotoPopupPlacement()), view_(view) {
     OnCommand(kDateButton, [this] { CmDate(); });
     OnCommand(kCancelButton, [this] { CmCancel(); });
 }
@@ -126,8 +125,7 @@ void ClsSelectDateWindow::EvLButtonUp(unsigned, Point point) {
     // A pending in-place edit belongs to the day shown before the jump.
     view_.EndInPlaceEdit(13, false);
     SelectedDate = date;
-    view_.SetCurrentDate(date);
-    view_.RepaintView(true);
+    view_.ShowDate(date);
     CloseAndReturn();
 }
 
@@ -146,7 +144,7 @@ void ClsSelectDateWindow::CmCancel() {
 
 void ClsSelectDateWindow::CloseAndReturn() {
     Destroy();
-    view_.SetFocus();
+    view_.ViewWindow().SetFocus();
 }
 
 // The place is kept for the next run, so that the popup opens where the user left it.

@@ -3,10 +3,9 @@
 #include "calendar/DatumZeit.h"
 #include "platform/PopupWindow.h"
 #include "platform/PushButton.h"
+#include "ui/CalendarView.h"
 
 #include <memory>
-
-class ClsMainWindow;
 
 // The go-to popup: this year's and next year's calendars side by side. A click on a day moves the calendar
 // window there; "&Datum..." asks for any date; "Abbrechen" closes it. It opens where it was last closed.
@@ -17,7 +16,7 @@ public:
     static constexpr int kWidth = 620;
     static constexpr int kHeight = 420;
 
-    explicit ClsSelectDateWindow(ClsMainWindow& view);
+    explicit ClsSelectDateWindow(CalendarView& view);
     ~ClsSelectDateWindow() override;
 
     void SetupWindow() override;
@@ -38,7 +37,7 @@ private:
     int CalendarHeight() const;
     void CloseAndReturn();
 
-    ClsMainWindow& view_;
+    CalendarView& view_;
     std::unique_ptr<platform::PushButton> dateButton_;
     std::unique_ptr<platform::PushButton> cancelButton_;
 };

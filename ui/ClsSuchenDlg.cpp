@@ -9,7 +9,6 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
-#include "ui/ClsMainWindow.h"
 #include "ui/StartupGlobals.h"
 
 #include <algorithm>
@@ -146,10 +145,11 @@ void ClsSuchenDlg::CmGoTo() {
     EndDialog(1);
 }
 
-void RunSearchCommand(ClsMainWindow& view) {
+void RunSearchCommand(CalendarView& view) {
     view.EndInPlaceEdit(platform::VK_RETURN, false);
+    platform::Window& window = view.ViewWindow();
     if (TerminListe.Count() < 1) {
-        platform::ShowMessageBox(view.Handle(), LoadLangText(IDS_NO_APPOINTMENTS),
+        platform::ShowMessageBox(window.Handle(), LoadLangText(IDS_NO_APPOINTMENTS),
                                  LoadLangText(IDS_SEARCH_CAPTION),
                                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
@@ -157,8 +157,9 @@ void RunSearchCommand(ClsMainWindow& view) {
     if (LangModule == nullptr) {
         return;
     }
-    if (ClsSuchenDlg(&view, *LangModule, &view.DisplayDate).Execute() > 0) {
-        SelectedDate = view.DisplayDate;
-        view.RepaintView(true);
+    Datum date = view.ShownDate();
+    if (ClsSuchenDlg(&window, *LangModule, &date).Execute() > 0) {
+        SelectedDate = date;
+        view.ShowDate(date);
     }
 }

@@ -4,10 +4,9 @@
 #include "calendar/TerminSatz.h"
 #include "language/ResourceIds.h"
 #include "platform/Dialog.h"
+#include "ui/CalendarView.h"
 
 #include <string>
-
-class ClsMainWindow;
 
 // Finds the appointments whose short description holds a term and moves the caller's date to the start of
 // the one chosen. Ends with 1 after "Gehe zu", with IDCANCEL (date untouched) after "Abbrechen".
@@ -40,4 +39,4 @@ void LowerCaseGerman(std::string& text);
 std::string SearchEntryText(const TerminSatz& record);
 
 // The calendar window's search command.
-void RunSearchCommand(ClsMainWindow& view);
+void RunSearchCommand(CalendarView& view);

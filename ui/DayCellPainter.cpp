@@ -55,13 +55,6 @@ Color ClsMainWindow::InkColour(Color colour, int mode) const {
     return !PrintSettings.Colored && IsBlackOnPaper(mode) ? kBlack : colour;
 }
 
-Color AppointmentItemColour(const TerminSatz& record) {
-    const int item = ClsListe::CompletionState(record) == CS_OPEN
-                         ? FARB_APPOINTMENTS_NORMAL + record.Priority()
-                         : FARB_APPOINTMENTS_FINISHED;
-    return FarbTabelle[static_cast<std::size_t>(item)].colour;
-}
-
 Color ClsMainWindow::AppointmentInk(const TerminSatz& record, int mode) const {
     return InkColour(AppointmentItemColour(record), mode);
 }

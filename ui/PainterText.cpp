@@ -1,6 +1,16 @@
 #include "ui/PainterText.h"
 
+#include "calendar/ClsListe.h"
+#include "calendar/Optionen.h"
+
 #include <cstdio>
+
+platform::Color AppointmentItemColour(const TerminSatz& record) {
+    const int item = ClsListe::CompletionState(record) == CS_OPEN
+                         ? FARB_APPOINTMENTS_NORMAL + record.Priority()
+                         : FARB_APPOINTMENTS_FINISHED;
+    return FarbTabelle[static_cast<std::size_t>(item)].colour;
+}
 
 bool HasNotes(const TerminSatz& record) {
     return !record.notes.empty() && record.notes[0] != '\0';

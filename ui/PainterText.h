@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// The colour of an appointment's text and duration line: by priority while open, else the finished colour.
+platform::Color AppointmentItemColour(const TerminSatz& record);
+
 // The mark behind an appointment's text on the screen: ¹ for notes, ² for a linked address.
 bool HasNotes(const TerminSatz& record);
 bool HasLinkedAddress(const TerminSatz& record);

@@ -6,6 +6,7 @@
 #include "platform/ModalDriver.h"
 #include "platform/Printer.h"
 #include "tests/ui/CalendarFixture.h"
+#include "ui/CalendarPrinting.h"
 #include "ui/ClsPrintFormatNameDlg.h"
 #include "ui/DruckFormat.h"
 #include "ui/StartupGlobals.h"
@@ -70,7 +71,8 @@ protected:
         for (const std::string& name : names) {
             ExpectName(name);
         }
-        return ClsDruckenDlg(Window(), *LangModule).Execute();
+        return ClsDruckenDlg(Window(), *LangModule, Window().PrintSettings, CalendarPrinter(Window()))
+            .Execute();
     }
 
     static void Margins(platform::Dialog& d, const char* left, const char* right, const char* top,
@@ -220,7 +222,7 @@ TEST_F(ClsDruckenDlgTest, NamesInUseOrOfOtherCharactersAndAFullListSaveNothing) 
         }
         d.ClickItem(platform::IDCANCEL);
     });
-    ClsDruckenDlg(Window(), *LangModule).Execute();
+    ClsDruckenDlg(Window(), *LangModule, Window().PrintSettings, CalendarPrinter(Window())).Execute();
     EXPECT_EQ(platform::BeepCountForTests(), beeps + 1);
     EXPECT_EQ(FindPrintFormat("MONAT"), 5);
 

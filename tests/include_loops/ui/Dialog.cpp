@@ -1,0 +1,3 @@
+#include "ui/Dialog.h"
+
+#include "ui/Frame.h"

@@ -1,0 +1,3 @@
+#include "ui/Frame.h"
+
+#include "ui/Dialog.h"
