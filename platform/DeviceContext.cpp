@@ -207,12 +207,12 @@ void DeviceContext::InvertRect(const Rect& rect) {
     surface_->Invert(ToDevice(rect));
 }
 
-int DeviceContext::TextLeft(int x, int width) const {
+int DeviceContext::TextLeft(int x, std::string_view ansi, const FontSpec& font) {
     switch (textAlign_ & TA_HORIZONTAL_MASK) {
     case TA_CENTER:
-        return x - width / 2;
+        return x - surface_->TextWidth(ansi, font) / 2;
     case TA_RIGHT:
-        return x - width;
+        return x - surface_->TextWidth(ansi, font);
     default:
         return x;
     }
@@ -221,9 +221,8 @@ int DeviceContext::TextLeft(int x, int width) const {
 void DeviceContext::TextOut(int x, int y, std::string_view ansi) {
     const FontSpec font = DeviceFont();
     const Point device = ToDevice(x, y);
-    const int width = surface_->TextWidth(ansi, font);
     const Color* background = bkMode_ == OPAQUE ? &bkColor_ : nullptr;
-    surface_->Text({TextLeft(device.x, width), device.y}, ansi, font, textColor_, background);
+    surface_->Text({TextLeft(device.x, ansi, font), device.y}, ansi, font, textColor_, background);
 }
 
 void DeviceContext::TabbedTextOut(int x, int y, std::string_view ansi, const std::vector<int>& tabStops,

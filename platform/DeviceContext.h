@@ -190,7 +190,8 @@ private:
     Point ToDevice(int x, int y) const { return {ToDeviceX(x), ToDeviceY(y)}; }
     Rect ToDevice(const Rect& r) const;
     FontSpec DeviceFont() const;
-    int TextLeft(int x, int width) const;
+    // Left-aligned text is not measured: its width moves nothing.
+    int TextLeft(int x, std::string_view ansi, const FontSpec& font);
 
     std::unique_ptr<DrawingSurface> surface_;
     std::unordered_map<GdiObject, Object> objects_;

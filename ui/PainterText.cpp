@@ -3,6 +3,7 @@
 #include "calendar/ClsListe.h"
 #include "calendar/Optionen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 platform::Color AppointmentItemColour(const TerminSatz& record) {
@@ -34,17 +35,10 @@ std::string AppointmentMark(const TerminSatz& record) {
     return mark + ")";
 }
 
-std::string_view CutToWidth(platform::DeviceContext& dc, std::string_view text, int limit, bool inclusive) {
-    auto fits = [&](std::size_t length) {
-        const int width = dc.GetTextExtent(text.substr(0, length)).cx;
-        return inclusive ? width <= limit : width < limit;
-    };
-    if (fits(text.size())) {
-        return text;
-    }
-    // Widths grow with the prefix, so the longest prefix that fits is found by halving.
-    std::size_t low = 0;
-    std::size_t high = text.size();
+namespace {
+
+// The longest prefix length in [low, high] that fits, by halving; low is taken when none does.
+template <class Fits> std::size_t LongestFitting(std::size_t low, std::size_t high, Fits& fits) {
     while (low < high) {
         const std::size_t middle = (low + high + 1) / 2;
         if (fits(middle)) {
@@ -53,7 +47,41 @@ std::string_view CutToWidth(platform::DeviceContext& dc, std::string_view text, 
             high = middle - 1;
         }
     }
-    return text.substr(0, low);
+    return low;
+}
+
+} // namespace
+
+std::string_view CutToWidth(platform::DeviceContext& dc, std::string_view text, int limit, bool inclusive) {
+    const auto fitsWidth = [&](int width) { return inclusive ? width <= limit : width < limit; };
+    const auto fits = [&](std::size_t length) {
+        return fitsWidth(dc.GetTextExtent(text.substr(0, length)).cx);
+    };
+    const int whole = dc.GetTextExtent(text).cx;
+    if (fitsWidth(whole) || text.empty()) {
+        return text;
+    }
+    // Widths grow with the prefix. Measuring text costs, so the length in proportion to the limit is tried
+    // first with its neighbour on the side the answer lies: mostly one of them is it, and only a guess
+    // further off is left to halving.
+    const std::size_t longest = text.size() - 1;
+    const std::size_t guess = whole <= 0 || limit <= 0
+                                  ? 0
+                                  : std::min(longest, text.size() * static_cast<std::size_t>(limit) /
+                                                          static_cast<std::size_t>(whole));
+    std::size_t low = 0;
+    std::size_t high = longest;
+    if (fits(guess)) {
+        if (guess == longest || !fits(guess + 1)) {
+            return text.substr(0, guess);
+        }
+        low = guess + 1;
+    } else if (guess <= 1 || fits(guess - 1)) {
+        return text.substr(0, guess == 0 ? 0 : guess - 1);
+    } else {
+        high = guess - 2;
+    }
+    return text.substr(0, LongestFitting(low, high, fits));
 }
 
 std::string TimeLabel(int hour, int minute) {
