@@ -39,22 +39,32 @@ constexpr long kOldNotesLengthOffset410 = 464;
 constexpr long kOldDbaseShortLength = 29;
 constexpr long kOldDbaseNotesLength = 205;
 constexpr std::size_t kScratchSize = 80;
+constexpr std::size_t kDateParts = 5;
+constexpr std::size_t kDatePartWidths[kDateParts] = {4, 2, 2, 2, 2};
+constexpr std::size_t kDateGroupWidth = 12;
 
 // Rows 0-9 and 16-25 are the five parts of the four date groups.
-DatumZeit* DateGroup(TerminSatz& record, int row) {
+DatumZeit TerminSatz::*DateGroup(int row) {
     if (row >= TF_JAHR && row <= TF_MINUTE) {
-        return &record.start;
+        return &TerminSatz::start;
     }
     if (row >= TF_JAHR2 && row <= TF_MINUTE2) {
-        return &record.end;
+        return &TerminSatz::end;
     }
     if (row >= TF_JAHRV && row <= TF_MINUTEV) {
-        return &record.reminder;
+        return &TerminSatz::reminder;
     }
     if (row >= TF_JAHRH && row <= TF_MINUTEH) {
-        return &record.reminderTemplate;
+        return &TerminSatz::reminderTemplate;
     }
     return nullptr;
+}
+
+// Year, month, day, hour or minute: 0 to 4 within a date group.
+int DatePart(int row) {
+    const int first = row <= TF_MINUTE2 ? (row <= TF_MINUTE ? TF_JAHR : TF_JAHR2)
+                                        : (row <= TF_MINUTEV ? TF_JAHRV : TF_JAHRH);
+    return row - first;
 }
 
 void SetDatePart(DatumZeit& date, int part, long value) {
@@ -82,20 +92,48 @@ std::int16_t As16Bit(long value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(std::clamp<long>(value, -32768, 65535)));
 }
 
-void SetNumber(TerminSatz& record, int row, long value) {
-    if (DatumZeit* group = DateGroup(record, row)) {
-        const int first = row <= TF_MINUTE2 ? (row <= TF_MINUTE ? TF_JAHR : TF_JAHR2)
-                                            : (row <= TF_MINUTEV ? TF_JAHRV : TF_JAHRH);
-        SetDatePart(*group, row - first, value);
-    } else if (row == TF_ADRID) {
-        record.linkedAddress = As16Bit(value);
-    } else if (row == TF_ID) {
-        record.seriesId = As16Bit(value);
-    } else if (row == TF_FLAGS) {
-        record.flags = static_cast<std::uint16_t>(As16Bit(value));
-    } else if (row == TF_BLOCKS) {
-        record.notesBlocks = static_cast<std::uint8_t>(std::clamp<long>(value, 0, 255));
+// The organiser writes numbers as digits alone; any other field is read the way atol reads it.
+long NumberValue(std::string_view text) {
+    constexpr std::size_t kDigitsThatFit = 18;
+    if (text.size() > kDigitsThatFit) {
+        return recordfile::ParseNumberField(text);
     }
+    long value = 0;
+    for (const char c : text) {
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit > 9) {
+            return recordfile::ParseNumberField(text);
+        }
+        value = value * 10 + static_cast<long>(digit);
+    }
+    return value;
+}
+
+// Year, month, day, hour and minute as twelve digits; each part on its own when others stand among them.
+void SetDateGroup(DatumZeit& date, std::string_view field) {
+    unsigned digits[kDateGroupWidth];
+    bool onlyDigits = true;
+    for (std::size_t i = 0; i < kDateGroupWidth; ++i) {
+        digits[i] = static_cast<unsigned char>(field[i]) - unsigned{'0'};
+        onlyDigits &= digits[i] <= 9;
+    }
+    if (!onlyDigits) {
+        std::size_t start = 0;
+        for (std::size_t part = 0; part < kDateParts; ++part) {
+            SetDatePart(date, static_cast<int>(part),
+                        NumberValue(field.substr(start, kDatePartWidths[part])));
+            start += kDatePartWidths[part];
+        }
+        return;
+    }
+    auto pair = [&digits](std::size_t first) {
+        return static_cast<std::uint8_t>(digits[first] * 10 + digits[first + 1]);
+    };
+    date.year = static_cast<std::int16_t>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+    date.month = pair(4);
+    date.day = pair(6);
+    date.hour = pair(8);
+    date.minute = pair(10);
 }
 
 char* TextField(TerminSatz& record, int row) {
@@ -328,11 +366,7 @@ bool AppointmentFileReader::ReadNamedFields(long headerLength, int version, bool
     if (table.tooMany) {
         ReportText(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONEXCLAMATION);
     }
-    // The names are looked up once per file; every record has the same fields.
-    std::vector<int> rows;
-    for (std::size_t i = 0; i < table.fields.size(); ++i) {
-        rows.push_back(i < kTerminFeldCount ? fieldLookup_.Find(TerminFelder, table.fields[i].name) : -1);
-    }
+    const std::vector<FieldStep> plan = PlanFields(table);
     bool damaged = false;
     for (std::size_t k = 0; k < announced_; ++k) {
         unsigned char deletion = 0;
@@ -340,18 +374,19 @@ bool AppointmentFileReader::ReadNamedFields(long headerLength, int version, bool
             damaged = true;
             break;
         }
-        TerminSatz record;
+        TerminSatz& record = loaded_.emplace_back();
         if (dbase) {
             record.seriesId = static_cast<std::int16_t>(k + 1);
         }
-        if (!ReadRecordFields(record, table, rows, dbase)) {
+        if (!ReadRecordFields(record, plan, dbase)) {
+            loaded_.pop_back();
             damaged = true;
             break;
         }
         if (dbase && record.seriesId == 0) {
             record.seriesId = static_cast<std::int16_t>(k + 1);
         }
-        damaged |= !KeepRecord(std::move(record), dbase);
+        damaged |= !KeepLastRecord(dbase);
     }
     unsigned char end = 0;
     input_.ReadByte(end);
@@ -359,60 +394,172 @@ bool AppointmentFileReader::ReadNamedFields(long headerLength, int version, bool
     return true;
 }
 
-bool AppointmentFileReader::ReadRecordFields(TerminSatz& record, const recordfile::FieldTable& table,
-                                             const std::vector<int>& rows, bool dbase) {
-    readFailed_ = false;
-    for (std::size_t i = 0; i < table.fields.size() && !readFailed_; ++i) {
+std::vector<AppointmentFileReader::FieldStep>
+AppointmentFileReader::PlanFields(const recordfile::FieldTable& table) {
+    std::vector<FieldStep> plan;
+    plan.reserve(table.fields.size());
+    for (std::size_t i = 0; i < table.fields.size(); ++i) {
         const DbfFieldDef& field = table.fields[i];
-        if (rows[i] >= 0) {
-            ReadKnownField(record, field, rows[i], dbase);
+        const int row = i < kTerminFeldCount ? fieldLookup_.Find(TerminFelder, field.name) : -1;
+        plan.push_back(PlanField(field, row));
+    }
+    JoinDateGroups(plan);
+    return plan;
+}
+
+AppointmentFileReader::FieldStep AppointmentFileReader::PlanField(const DbfFieldDef& field, int row) {
+    FieldStep step;
+    step.fileType = field.type;
+    step.row = row;
+    const auto fileLength = static_cast<std::size_t>(std::max<int>(field.length, 0));
+    std::size_t keep = 0;
+    if (row == TF_BESCHR) {
+        step.kind = FieldStep::Kind::Notes;
+        keep = kInlineNotesLength;
+    } else if (row >= 0) {
+        const DbfFieldDef& known = TerminFelder[static_cast<std::size_t>(row)];
+        const auto length = static_cast<std::size_t>(known.length);
+        if (known.type == 'C') {
+            step.kind = FieldStep::Kind::Text;
+            keep = std::min(length, TextFieldSize(row) - 1);
         } else {
-            readFailed_ = !input_.Skip(static_cast<std::size_t>(std::max<int>(field.length, 0)));
+            // A number row that the file declares otherwise gets no value.
+            step.kind = field.type == 'N' ? NumberKind(row) : FieldStep::Kind::Unvalued;
+            keep = std::min(length, kScratchSize);
+            step.group = DateGroup(row);
+            step.part = step.group != nullptr ? DatePart(row) : 0;
+        }
+    }
+    step.taken = std::min(keep, fileLength);
+    step.passed = fileLength - step.taken;
+    return step;
+}
+
+AppointmentFileReader::FieldStep::Kind AppointmentFileReader::NumberKind(int row) {
+    using Kind = FieldStep::Kind;
+    if (DateGroup(row) != nullptr) {
+        return Kind::DatePart;
+    }
+    switch (row) {
+    case TF_ADRID:
+        return Kind::LinkedAddress;
+    case TF_BLOCKS:
+        return Kind::Blocks;
+    case TF_ID:
+        return Kind::SeriesId;
+    default:
+        return Kind::Flags;
+    }
+}
+
+// Five date parts of one group in their usual order and widths are read as one field.
+void AppointmentFileReader::JoinDateGroups(std::vector<FieldStep>& plan) {
+    auto startsGroup = [&plan](std::size_t first) {
+        if (first + kDateParts > plan.size()) {
+            return false;
+        }
+        for (std::size_t part = 0; part < kDateParts; ++part) {
+            const FieldStep& step = plan[first + part];
+            if (step.kind != FieldStep::Kind::DatePart || step.group != plan[first].group ||
+                step.part != static_cast<int>(part) || step.taken != kDatePartWidths[part] ||
+                step.passed != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<FieldStep> joined;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        joined.push_back(plan[i]);
+        if (startsGroup(i)) {
+            joined.back().kind = FieldStep::Kind::DateGroup;
+            joined.back().taken = kDateGroupWidth;
+            i += kDateParts - 1;
+        }
+    }
+    plan = std::move(joined);
+}
+
+inline bool AppointmentFileReader::TakeField(const FieldStep& step, char* scratch, std::string_view& field) {
+    if (!input_.View(step.taken, scratch, field) || (step.passed != 0 && !input_.Skip(step.passed))) {
+        readFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool AppointmentFileReader::ReadRecordFields(TerminSatz& record, const std::vector<FieldStep>& plan,
+                                             bool dbase) {
+    readFailed_ = false;
+    for (auto step = plan.begin(); step != plan.end() && !readFailed_; ++step) {
+        switch (step->kind) {
+        case FieldStep::Kind::Text:
+            ReadTextField(record, *step, dbase);
+            break;
+        case FieldStep::Kind::Notes:
+            ReadInlineNotes(record, *step, dbase);
+            break;
+        default:
+            ReadNumberField(record, *step, dbase);
+            break;
         }
     }
     return !readFailed_;
 }
 
-void AppointmentFileReader::ReadKnownField(TerminSatz& record, const DbfFieldDef& field, int row,
-                                           bool dbase) {
-    const std::size_t fileLength = static_cast<std::size_t>(std::max<int>(field.length, 0));
-    const DbfFieldDef& known = TerminFelder[static_cast<std::size_t>(row)];
-    if (row == TF_BESCHR) {
-        ReadInlineNotes(record, field, dbase);
-        return;
-    }
+inline void AppointmentFileReader::ReadNumberField(TerminSatz& record, const FieldStep& step, bool dbase) {
+    using Kind = FieldStep::Kind;
     char scratch[kScratchSize];
-    char* destination = known.type == 'C' ? TextField(record, row) : scratch;
-    const std::size_t room = known.type == 'C' ? TextFieldSize(row) - 1 : kScratchSize;
-    const std::size_t keep = std::min<std::size_t>(known.length, room);
-    // Read from a file, the field goes straight into its destination.
-    std::string_view text;
-    if (!recordfile::ReadFieldView(input_, destination, keep, fileLength, text)) {
-        readFailed_ = true;
+    std::string_view digits;
+    if (!TakeField(step, scratch, digits)) {
         return;
     }
-    if (known.type == 'N') {
-        // A number row that the file declares otherwise gets no value.
-        if (field.type == 'N') {
-            SetNumber(record, row, recordfile::ParseNumberField(text));
-        }
-        if (row == TF_BLOCKS) {
-            ReadNotesBlock(record, dbase);
-        }
+    switch (step.kind) {
+    case Kind::DateGroup:
+        SetDateGroup(record.*step.group, digits);
+        break;
+    case Kind::DatePart:
+        SetDatePart(record.*step.group, step.part, NumberValue(digits));
+        break;
+    case Kind::LinkedAddress:
+        record.linkedAddress = As16Bit(NumberValue(digits));
+        break;
+    case Kind::SeriesId:
+        record.seriesId = As16Bit(NumberValue(digits));
+        break;
+    case Kind::Flags:
+        record.flags = static_cast<std::uint16_t>(As16Bit(NumberValue(digits)));
+        break;
+    case Kind::Blocks:
+        record.notesBlocks = static_cast<std::uint8_t>(std::clamp<long>(NumberValue(digits), 0, 255));
+        break;
+    default:
+        break;
+    }
+    if (step.row == TF_BLOCKS) {
+        ReadNotesBlock(record, dbase);
+    }
+}
+
+inline void AppointmentFileReader::ReadTextField(TerminSatz& record, const FieldStep& step, bool dbase) {
+    // Read from a file, the field goes straight into its destination.
+    char* destination = TextField(record, step.row);
+    std::string_view text;
+    if (!TakeField(step, destination, text)) {
         return;
     }
     std::memmove(destination, text.data(), text.size());
     destination[text.size()] = '\0';
-    if (field.type == 'C') {
+    if (step.fileType == 'C') {
         destination[recordfile::TrimmedText(text).size()] = '\0';
         if (dbase) {
             recordfile::OemTextToAnsi(destination);
         }
-        if (row == TF_USER1 && destination[0] == '\0') {
+        if (step.row == TF_USER1 && destination[0] == '\0') {
             std::memcpy(destination, CurrentUser.userCode, kUserCodeSize - 1);
         }
-    } else if (field.type != 'N') {
-        std::memset(destination, 0, TextFieldSize(row));
+    } else if (step.fileType != 'N') {
+        std::memset(destination, 0, TextFieldSize(step.row));
     }
 }
 
@@ -433,34 +580,32 @@ void AppointmentFileReader::ReadNotesBlock(TerminSatz& record, bool dbase) {
     record.notes = std::move(text);
 }
 
-void AppointmentFileReader::ReadInlineNotes(TerminSatz& record, const DbfFieldDef& field, bool dbase) {
+inline void AppointmentFileReader::ReadInlineNotes(TerminSatz& record, const FieldStep& step, bool dbase) {
     if (record.notesBlocks >= 1) {
         return; // the long text stood in its place
     }
-    const std::size_t fileLength = static_cast<std::size_t>(std::max<int>(field.length, 0));
     char scratch[kInlineNotesLength];
     std::string_view text;
-    if (!recordfile::ReadFieldView(input_, scratch, kInlineNotesLength, fileLength, text)) {
-        readFailed_ = true;
+    if (!TakeField(step, scratch, text)) {
         return;
     }
-    if (field.type == 'C') {
+    if (step.fileType == 'C') {
         record.notes = recordfile::TrimmedText(text);
         if (dbase) {
             platform::OemToAnsi(record.notes.data(), record.notes.data(), record.notes.size());
         }
-    } else if (field.type == 'N') {
+    } else if (step.fileType == 'N') {
         record.notes = recordfile::TextBeforeNul(text);
     } else {
         record.notes.clear();
     }
 }
 
-bool AppointmentFileReader::KeepRecord(TerminSatz&& record, bool foreign) {
-    if (!RepairRecord(record, foreign)) {
+bool AppointmentFileReader::KeepLastRecord(bool foreign) {
+    if (!RepairRecord(loaded_.back(), foreign)) {
+        loaded_.pop_back();
         return false;
     }
-    loaded_.push_back(std::move(record));
     return true;
 }
 
@@ -507,14 +652,17 @@ bool AppointmentFileReader::ReadOld(int version, long restOfHeader) {
                            !oldDbase && version >= kAddressFieldsVersion};
     bool damaged = false;
     for (std::size_t k = 0; k < announced_; ++k) {
-        TerminSatz record;
         unsigned char deletion = 0;
-        if (!input_.ReadByte(deletion) || deletion != recordfile::kActiveRecord ||
-            !ReadOldRecord(record, layout)) {
+        if (!input_.ReadByte(deletion) || deletion != recordfile::kActiveRecord) {
             damaged = true;
             break;
         }
-        damaged |= !KeepRecord(std::move(record), oldDbase);
+        if (!ReadOldRecord(loaded_.emplace_back(), layout)) {
+            loaded_.pop_back();
+            damaged = true;
+            break;
+        }
+        damaged |= !KeepLastRecord(oldDbase);
     }
     unsigned char end = 0;
     input_.ReadByte(end);

@@ -4,6 +4,8 @@
 #include "calendar/TerminSatz.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 class ClsListe;
@@ -27,19 +29,49 @@ private:
         bool hasAddress; // ADRID and BLOCKS
     };
 
+    // How one field of the file's records is read: worked out once per file from its descriptor.
+    struct FieldStep {
+        // Number fields say where their value goes; Unvalued is a number row that the file declares
+        // otherwise.
+        enum class Kind : std::uint8_t {
+            Skip,
+            Text,
+            Notes,
+            Unvalued,
+            DatePart,
+            DateGroup, // the five parts of a group in a row
+            LinkedAddress,
+            Blocks,
+            SeriesId,
+            Flags,
+        };
+        Kind kind = Kind::Skip;
+        char fileType = 'C';                    // as the file declares it
+        int row = -1;                           // of TerminFelder
+        std::size_t taken = 0;                  // bytes of the field that are looked at
+        std::size_t passed = 0;                 // the rest
+        DatumZeit TerminSatz::*group = nullptr; // of a date part
+        int part = 0;                           // year 0 to minute 4
+    };
+
     bool ReserveForLoading(std::size_t records);
     bool AcceptPassword(const recordfile::FirstBlock& first);
     bool ReadNamedFields(long headerLength, int version, bool dbase);
-    bool ReadRecordFields(TerminSatz& record, const recordfile::FieldTable& table,
-                          const std::vector<int>& rows, bool dbase);
-    // Reads one field into the record field of its row of TerminFelder.
-    void ReadKnownField(TerminSatz& record, const recordfile::DbfFieldDef& field, int row, bool dbase);
+    std::vector<FieldStep> PlanFields(const recordfile::FieldTable& table);
+    static FieldStep PlanField(const recordfile::DbfFieldDef& field, int row);
+    static FieldStep::Kind NumberKind(int row);
+    static void JoinDateGroups(std::vector<FieldStep>& plan);
+    // The step's bytes as a view; false (readFailed_ set) when the data ends first.
+    bool TakeField(const FieldStep& step, char* scratch, std::string_view& field);
+    bool ReadRecordFields(TerminSatz& record, const std::vector<FieldStep>& plan, bool dbase);
+    void ReadNumberField(TerminSatz& record, const FieldStep& step, bool dbase);
+    void ReadTextField(TerminSatz& record, const FieldStep& step, bool dbase);
     void ReadNotesBlock(TerminSatz& record, bool dbase);
-    void ReadInlineNotes(TerminSatz& record, const recordfile::DbfFieldDef& field, bool dbase);
+    void ReadInlineNotes(TerminSatz& record, const FieldStep& step, bool dbase);
     bool ReadOld(int version, long restOfHeader);
     bool ReadOldRecord(TerminSatz& record, const OldLayout& layout);
-    // Repairs a record read from a file and keeps it; false when it had to be dropped.
-    bool KeepRecord(TerminSatz&& record, bool foreign);
+    // Repairs the record just read; false when it had to be dropped.
+    bool KeepLastRecord(bool foreign);
     void FinishLoading(bool damaged, bool assignSeriesIds, bool modified);
 
     ClsListe& store_;

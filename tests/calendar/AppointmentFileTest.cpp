@@ -671,6 +671,28 @@ TEST_F(AppointmentFileTest, BadInputGivesAMessageAndAValidStore) {
     EXPECT_EQ(store.At(0).reminder.year, 0) << "a bad reminder is dropped";
 }
 
+TEST_F(AppointmentFileTest, EachPartOfADateIsReadAsAtolReadsIt) {
+    struct Case {
+        const char* what;
+        Values end;
+        DatumZeit expected;
+    };
+    const Case cases[] = {
+        {"digits alone",
+         {{"JAHR2", "0001"}, {"MONAT2", "12"}, {"TAG2", "31"}, {"STUNDE2", "07"}, {"MINUTE2", "59"}},
+         {1, 12, 31, 7, 59}},
+        {"blanks, signs and letters",
+         {{"JAHR2", "+026"}, {"MONAT2", "1x"}, {"TAG2", " 7"}, {"STUNDE2", "-1"}, {"MINUTE2", "5 "}},
+         {26, 1, 7, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ReadBytes(AppointmentFileBuilder::Own().Appointment(2026, 1, 1, 8, "x", c.end).Bytes()));
+        ASSERT_EQ(store.Count(), 1);
+        EXPECT_EQ(store.At(0).end, c.expected);
+    }
+}
+
 TEST_F(AppointmentFileTest, MoreThan28FieldsAreReportedAndPassedOver) {
     std::vector<AppointmentFileBuilder::Field> fields = AppointmentFileBuilder::TableFields();
     for (int i = 0; i < 5; ++i) {
