@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <endian.h>
 #include <new>
 #include <string>
 
@@ -109,31 +110,46 @@ long NumberValue(std::string_view text) {
     return value;
 }
 
+// Eight digit characters in the order they stand become four numbers of two digits, one in each 16-bit
+// lane ("20261231" gives 20, 26, 12, 31); false when any byte is no digit.
+bool DigitPairs(std::uint64_t characters, std::uint64_t& pairs) {
+    constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    constexpr std::uint64_t kSixes = 0x0606060606060606; // carries a low nibble above 9 into the high one
+    if ((characters & kHighNibbles) != kZeros || ((characters + kSixes) & kHighNibbles) != kZeros) {
+        return false;
+    }
+    const std::uint64_t digits = characters - kZeros;
+    pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FF;
+    return true;
+}
+
+std::uint8_t Lane(std::uint64_t pairs, int lane) {
+    return static_cast<std::uint8_t>(pairs >> (16 * lane));
+}
+
 // Year, month, day, hour and minute as twelve digits; each part on its own when others stand among them.
 void SetDateGroup(DatumZeit& date, std::string_view field) {
-    unsigned digits[kDateGroupWidth];
-    bool onlyDigits = true;
-    for (std::size_t i = 0; i < kDateGroupWidth; ++i) {
-        digits[i] = static_cast<unsigned char>(field[i]) - unsigned{'0'};
-        onlyDigits &= digits[i] <= 9;
-    }
-    if (!onlyDigits) {
-        std::size_t start = 0;
-        for (std::size_t part = 0; part < kDateParts; ++part) {
-            SetDatePart(date, static_cast<int>(part),
-                        NumberValue(field.substr(start, kDatePartWidths[part])));
-            start += kDatePartWidths[part];
-        }
+    std::uint64_t day = 0;
+    std::uint32_t time = 0;
+    std::memcpy(&day, field.data(), sizeof day);
+    std::memcpy(&time, field.data() + sizeof day, sizeof time);
+    constexpr std::uint64_t kZeroDigits = 0x3030303000000000; // in the lanes behind hour and minute
+    std::uint64_t datePairs = 0;
+    std::uint64_t timePairs = 0;
+    if (DigitPairs(le64toh(day), datePairs) && DigitPairs(kZeroDigits | le32toh(time), timePairs)) {
+        date.year = static_cast<std::int16_t>(Lane(datePairs, 0) * 100 + Lane(datePairs, 1));
+        date.month = Lane(datePairs, 2);
+        date.day = Lane(datePairs, 3);
+        date.hour = Lane(timePairs, 0);
+        date.minute = Lane(timePairs, 1);
         return;
     }
-    auto pair = [&digits](std::size_t first) {
-        return static_cast<std::uint8_t>(digits[first] * 10 + digits[first + 1]);
-    };
-    date.year = static_cast<std::int16_t>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
-    date.month = pair(4);
-    date.day = pair(6);
-    date.hour = pair(8);
-    date.minute = pair(10);
+    std::size_t start = 0;
+    for (std::size_t part = 0; part < kDateParts; ++part) {
+        SetDatePart(date, static_cast<int>(part), NumberValue(field.substr(start, kDatePartWidths[part])));
+        start += kDatePartWidths[part];
+    }
 }
 
 char* TextField(TerminSatz& record, int row) {
@@ -569,15 +585,22 @@ void AppointmentFileReader::ReadNotesBlock(TerminSatz& record, bool dbase) {
         record.notesBlocks = 0;
         return;
     }
-    std::string text;
+    const std::size_t length = record.notesBlocks * kNotesBlockUnit;
     try {
-        readFailed_ |= !ReadText(input_, record.notesBlocks * kNotesBlockUnit, text);
+        // Only a file read piece by piece needs the room.
+        if (notesScratch_.size() < length) {
+            notesScratch_.resize(length);
+        }
+        std::string_view text;
+        if (!input_.View(length, notesScratch_.data(), text)) {
+            readFailed_ = true;
+            return;
+        }
+        record.notes = recordfile::TrimmedText(text);
     } catch (const std::bad_alloc&) {
         ReportText(IDS_NO_MEMORY, IDS_ATTENTION);
         readFailed_ = true;
-        return;
     }
-    record.notes = std::move(text);
 }
 
 inline void AppointmentFileReader::ReadInlineNotes(TerminSatz& record, const FieldStep& step, bool dbase) {

@@ -80,4 +80,5 @@ private:
     std::size_t announced_ = 0; // records that the file announces
     bool readFailed_ = false;   // a field of the record being read ran past the data
     recordfile::FieldLookup fieldLookup_;
+    std::vector<char> notesScratch_;
 };
