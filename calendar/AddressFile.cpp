@@ -67,6 +67,10 @@ constexpr int kVersionSecondBlock = 590;
 
 constexpr std::size_t kMaxPostalCode = 5;
 constexpr int kBlockUnit = 256;
+constexpr std::size_t kMostBlocks = 255;
+// Several records with the longest notes, so that the window moves on seldom; yet small enough to stay in
+// the processor's cache, unlike the whole file.
+constexpr std::size_t kReadWindow = 512 * 1024;
 
 bool IsTextRow(int row) {
     return row <= kLastTextRow || row == kSortRow;
@@ -202,6 +206,7 @@ private:
     recordfile::FieldTable table_;
     std::vector<int> rows_; // the table row of each file field, -1 for fields we do not know
     std::vector<FieldStep> plan_;
+    std::size_t recordBound_ = 0; // the most bytes a record can take, its notes block included
 };
 
 bool AddressFileReader::Read() {
@@ -315,6 +320,7 @@ bool AddressFileReader::Plausible() const {
 
 void AddressFileReader::PlanRecords() {
     plan_.clear();
+    recordBound_ = 1;
     std::bitset<kAdressTextFelder> filled;
     bool split = false;
     for (std::size_t i = 0; i < table_.fields.size(); ++i) {
@@ -325,6 +331,9 @@ void AddressFileReader::PlanRecords() {
             filled.set(text);
             split = split || step.splitsPostalCode;
         }
+        recordBound_ += step.length;
+        if (step.kind == FieldStep::Kind::Number && step.row == kBlocksRow)
+            recordBound_ += kMostBlocks * kBlockUnit;
         plan_.push_back(step);
     }
 }
@@ -381,7 +390,7 @@ bool AddressFileReader::ReadRecords(std::vector<std::unique_ptr<AdressSatz>>& re
 
 // The record must be as zeroed as a new one, but for a preset Id.
 bool AddressFileReader::ReadRecord(AdressSatz& record, unsigned char& mark) {
-    const std::span<const unsigned char> unread = input_.Unread();
+    const std::span<const unsigned char> unread = input_.Ahead(recordBound_);
     if (unread.empty()) {
         FieldsFromInput fields(input_);
         return fields.Byte(mark) && ReadFields(fields, record);
@@ -462,7 +471,7 @@ bool AddressFileReader::PutNumber(Fields& fields, AdressSatz& record, const Fiel
     } else if (row == kFlagsRow) {
         record.Flags = static_cast<std::uint16_t>(inRange(65535));
     } else if (value != 0) {
-        if (value < 0 || value > 255)
+        if (value < 0 || value > static_cast<long>(kMostBlocks))
             return false;
         notesInBlock = true;
         return fields.Notes(static_cast<std::size_t>(value * kBlockUnit), record.Bemerk);
@@ -498,13 +507,9 @@ bool ClsAdrListe::Read(platform::File& file, int kind) {
         RecordInput input(file);
         return Read(input, kind);
     }
-    if (recordfile::WholeFile whole; recordfile::ReadWholeFile(file, whole)) {
-        RecordInput input(whole.Bytes());
-        return Read(input, kind);
-    }
     if (file.Seek(0, platform::SeekFrom::Begin) != 0)
         return false;
-    RecordInput input(file);
+    RecordInput input(file, kReadWindow);
     return Read(input, kind);
 }
 

@@ -103,6 +103,13 @@ RecordInput::RecordInput(platform::File& file) : file_(&file) {
     file.Seek(position_, platform::SeekFrom::Begin);
 }
 
+RecordInput::RecordInput(platform::File& file, std::size_t windowSize) : RecordInput(file) {
+    // A smaller file is held whole; without the memory, it is read piece by piece.
+    const std::size_t size = std::min(windowSize, static_cast<std::size_t>(Remaining()));
+    window_.reset(new (std::nothrow) unsigned char[size]);
+    windowSize_ = window_ != nullptr ? size : 0;
+}
+
 RecordInput::RecordInput(std::span<const unsigned char> bytes)
     : bytes_(bytes), size_(static_cast<long>(bytes.size())) {}
 
@@ -115,10 +122,14 @@ bool RecordInput::Read(void* destination, std::size_t count) {
         Skip(count);
         return false;
     }
-    if (file_ == nullptr) {
-        std::memcpy(destination, bytes_.data() + position_, count);
+    if (Holds(count) || Refill(count)) {
+        std::memcpy(destination, bytes_.data() + (position_ - base_), count);
         position_ += static_cast<long>(count);
         return true;
+    }
+    if (window_ != nullptr && file_->Seek(position_, platform::SeekFrom::Begin) != position_) {
+        position_ = size_;
+        return false;
     }
     const long got = file_->Read(destination, count);
     if (got != static_cast<long>(count)) {
@@ -145,11 +156,32 @@ bool RecordInput::SeekTo(long offset) {
     if (offset < 0 || offset > size_) {
         return false;
     }
-    if (file_ != nullptr && file_->Seek(offset, platform::SeekFrom::Begin) != offset) {
+    if (file_ != nullptr && window_ == nullptr && file_->Seek(offset, platform::SeekFrom::Begin) != offset) {
         return false;
     }
     position_ = offset;
     return true;
+}
+
+bool RecordInput::Refill(std::size_t count) {
+    if (window_ == nullptr || count > windowSize_ || static_cast<long>(count) > Remaining()) {
+        return false;
+    }
+    std::size_t kept = 0;
+    if (Holds(0)) {
+        kept = bytes_.size() - static_cast<std::size_t>(position_ - base_);
+        std::memmove(window_.get(), bytes_.data() + (position_ - base_), kept);
+    }
+    base_ = position_;
+    const long from = base_ + static_cast<long>(kept);
+    const std::size_t wanted = std::min(windowSize_ - kept, static_cast<std::size_t>(size_ - from));
+    const long got =
+        file_->Seek(from, platform::SeekFrom::Begin) == from ? file_->Read(window_.get() + kept, wanted) : -1;
+    // A file that became shorter meanwhile fills less; what is missing is then read piece by piece, and
+    // fails.
+    const std::size_t filled = kept + static_cast<std::size_t>(std::max(got, 0L));
+    bytes_ = {window_.get(), filled};
+    return Holds(count);
 }
 
 bool ReadWholeFile(platform::File& file, WholeFile& whole) {

@@ -80,32 +80,38 @@ DescriptorBytes EncodeDescriptor(const DbfFieldDef& field, LengthRule rule);
 DbfFieldDef DecodeDescriptor(const DescriptorBytes& bytes, LengthRule rule);
 
 // Reading that never passes the end of its data: every read either delivers all bytes asked for or fails.
-// It reads a byte buffer or a file from its current position (the file's own buffering keeps small reads
-// cheap).
+// It reads a byte buffer, or a file from its current position: piece by piece (the file's own buffering
+// keeps small reads cheap), or through a window of memory that moves on with the reading.
 class RecordInput {
 public:
     explicit RecordInput(platform::File& file);
+    // A window of windowSize bytes at most; the file's own position is left wherever the window's last
+    // filling left it.
+    RecordInput(platform::File& file, std::size_t windowSize);
     explicit RecordInput(std::span<const unsigned char> bytes);
 
     bool Read(void* destination, std::size_t count);
     // count bytes where the data holds them in memory, else read into scratch (count bytes); an empty view
     // and false when the data ends first.
     bool View(std::size_t count, char* scratch, std::string_view& bytes) {
-        if (file_ != nullptr || count > static_cast<std::size_t>(Remaining())) {
+        if (!Holds(count) && !Refill(count)) {
             const bool read = Read(scratch, count);
             bytes = read ? std::string_view(scratch, count) : std::string_view();
             return read;
         }
-        bytes = {reinterpret_cast<const char*>(bytes_.data()) + position_, count};
+        bytes = {reinterpret_cast<const char*>(bytes_.data()) + (position_ - base_), count};
         position_ += static_cast<long>(count);
         return true;
     }
     bool ReadByte(unsigned char& byte);
-    // The bytes not yet read when the data is in memory, so that a reader can take many fields in one pass
-    // and then Skip them; empty when the input reads from a file.
-    std::span<const unsigned char> Unread() const {
-        return file_ != nullptr ? std::span<const unsigned char>()
-                                : bytes_.subspan(static_cast<std::size_t>(position_));
+    // The bytes from the current position on that are held in memory, so that a reader can take many fields
+    // in one pass and then Skip them: at least wanted of them, or all that are left when fewer are. Empty
+    // when the input reads the file piece by piece, or wanted is more than its window holds.
+    std::span<const unsigned char> Ahead(std::size_t wanted) {
+        const std::size_t needed = std::min(wanted, static_cast<std::size_t>(Remaining()));
+        if (!Holds(needed) && !Refill(needed))
+            return {};
+        return bytes_.subspan(static_cast<std::size_t>(position_ - base_));
     }
     // Passes over count bytes; false (at the end of the data) when fewer are left.
     bool Skip(std::size_t count);
@@ -115,8 +121,19 @@ public:
     long Remaining() const { return size_ - position_; }
 
 private:
+    // Whether bytes_ holds count bytes from the position on.
+    bool Holds(std::size_t count) const {
+        return bytes_.data() != nullptr && position_ >= base_ &&
+               static_cast<long>(count) <= base_ + static_cast<long>(bytes_.size()) - position_;
+    }
+    // Moves the window to the position and fills it; false when count bytes do not fit it.
+    bool Refill(std::size_t count);
+
     platform::File* file_ = nullptr;
-    std::span<const unsigned char> bytes_;
+    std::unique_ptr<unsigned char[]> window_;
+    std::size_t windowSize_ = 0;
+    std::span<const unsigned char> bytes_; // the data, or the part of the file in the window
+    long base_ = 0;                        // where bytes_ starts in the data
     long position_ = 0;
     long size_ = 0;
 };

@@ -308,9 +308,15 @@ TEST_F(AddressFileTest, AFieldFilledTwiceInARecordKeepsOnlyTheLaterText) {
     EXPECT_EQ(store.At(0), expected) << "nothing of the earlier texts stays behind the later ones";
 }
 
-// Files are read from memory, and the half of a combined file field by field from the file: both must give
-// the same store, damaged files included.
-TEST_F(AddressFileTest, ReadingFromMemoryAndFieldByFieldFromTheFileAgree) {
+// An address file is read through a window that moves along the file, the half of a combined file field by
+// field: both must give the store that the same bytes in memory give, damaged files included.
+TEST_F(AddressFileTest, ReadingFromMemoryThroughAWindowAndFieldByFieldAgree) {
+    // More than the window holds, so that it moves on inside records and notes blocks.
+    Fill(900);
+    const std::string large = Written(false);
+    ASSERT_GT(large.size(), 1'000'000u);
+    store.Clear();
+    ASSERT_TRUE(store.InitEmpty());
     Fill(5);
     // Odd samples keep their notes in a block: the records are 1435, 1011, 1435, 1011 and 1435 bytes.
     const std::string good = Written(false);
@@ -323,6 +329,8 @@ TEST_F(AddressFileTest, ReadingFromMemoryAndFieldByFieldFromTheFileAgree) {
         bool partial = false;
     };
     const Case cases[] = {
+        {large, 900},
+        {large.substr(0, 700'000), 571, true},
         {good, 5},
         {good.substr(0, 3248), 1, true}, // inside the second record
         {good.substr(0, 3959), 2, true}, // inside the fields of the third
@@ -334,20 +342,22 @@ TEST_F(AddressFileTest, ReadingFromMemoryAndFieldByFieldFromTheFileAgree) {
              .Bytes(),
          1},
     };
-    const std::string path = dir.File("streamed.kva");
+    const std::string path = dir.File("read.kva");
     for (const Case& c : cases) {
-        for (int run = 0; c.partial && run < 2; ++run)
+        for (int run = 0; c.partial && run < 3; ++run)
             boxes.Expect(PartialReadText(c.read), Ansi("Achtung!"));
         EXPECT_TRUE(ReadBytes(c.bytes, FK_COMBINED));
         const std::vector<AdressSatz> inMemory = Records();
         EXPECT_EQ(inMemory.size(), static_cast<std::size_t>(c.read));
 
         testsupport::WriteWholeFile(path, c.bytes);
-        platform::File file =
-            platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
-        store.Clear();
-        EXPECT_TRUE(store.Read(file, FK_COMBINED));
-        EXPECT_EQ(Records(), inMemory) << c.read;
+        for (const int kind : {FK_ADDRESSES, FK_COMBINED}) {
+            platform::File file =
+                platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+            store.Clear();
+            EXPECT_TRUE(store.Read(file, kind));
+            EXPECT_EQ(Records(), inMemory) << c.read << " kind " << kind;
+        }
     }
 }
 

@@ -1,8 +1,11 @@
 #include "calendar/RecordFileFormat.h"
 #include "calendar/TextFormat.h"
+#include "platform/File.h"
+#include "tests/support/TestGuards.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <span>
 #include <string>
@@ -76,6 +79,89 @@ TEST(RecordFileFormatTest, ReadingNeverPassesTheEndOfTheData) {
     EXPECT_FALSE(input.Skip(1));
     EXPECT_FALSE(input.SeekTo(9));
     EXPECT_TRUE(input.SeekTo(8));
+}
+
+std::span<const unsigned char> Bytes(const std::string& data) {
+    return std::span(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+}
+
+platform::File OpenToRead(const std::string& path) {
+    return platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+}
+
+// Views, reads and look-aheads longer than the window, seeks back into what it held and past it, and the end.
+TEST(RecordFileFormatTest, AFileReadThroughAWindowGivesWhatTheBytesInMemoryGive) {
+    std::string data;
+    for (int i = 0; i < 300; ++i)
+        data += static_cast<char>('!' + i % 90);
+    testsupport::TempDir dir;
+    const std::string path = dir.File("data");
+    testsupport::WriteWholeFile(path, data);
+    enum Op { View, Read, Skip, SeekTo, Ahead };
+    const std::pair<Op, std::size_t> walk[] = {
+        {View, 5},    {Read, 30}, {Ahead, 12},   {Skip, 9},  {View, 16},  {SeekTo, 3}, {View, 40},
+        {Ahead, 100}, {Read, 1},  {SeekTo, 250}, {View, 50}, {Ahead, 20}, {View, 51},  {Read, 1}};
+    for (const std::size_t window : {1, 7, 16, 64, 1000}) {
+        platform::File file = OpenToRead(path);
+        recordfile::RecordInput windowed(file, window);
+        recordfile::RecordInput memory(Bytes(data));
+        for (const auto& [op, count] : walk) {
+            const std::string what = std::to_string(window) + " at " + std::to_string(memory.Position());
+            std::string a(count, '\0');
+            std::string b(count, '\0');
+            std::string_view viewA;
+            std::string_view viewB;
+            switch (op) {
+            case View:
+                EXPECT_EQ(windowed.View(count, a.data(), viewA), memory.View(count, b.data(), viewB)) << what;
+                EXPECT_EQ(viewA, viewB) << what;
+                break;
+            case Read:
+                EXPECT_EQ(windowed.Read(a.data(), count), memory.Read(b.data(), count)) << what;
+                EXPECT_EQ(a, b) << what;
+                break;
+            case Skip:
+                EXPECT_EQ(windowed.Skip(count), memory.Skip(count)) << what;
+                break;
+            case SeekTo:
+                EXPECT_EQ(windowed.SeekTo(static_cast<long>(count)), memory.SeekTo(static_cast<long>(count)));
+                break;
+            case Ahead: {
+                const auto ahead = windowed.Ahead(count);
+                const auto all = memory.Ahead(count);
+                if (ahead.empty()) {
+                    EXPECT_TRUE(all.empty() || count > window) << what;
+                    break;
+                }
+                EXPECT_GE(ahead.size(), std::min(count, all.size())) << what;
+                EXPECT_TRUE(std::equal(ahead.begin(), ahead.end(), all.begin(),
+                                       all.end() - (all.size() - ahead.size())))
+                    << what;
+            }
+            }
+            EXPECT_EQ(windowed.Position(), memory.Position()) << what;
+        }
+    }
+}
+
+TEST(RecordFileFormatTest, AFileThatShrinksWhileReadThroughAWindowEndsWhereItsBytesEnd) {
+    // Beyond what the file layer buffers by itself.
+    const std::string data(300'000, 'x');
+    testsupport::TempDir dir;
+    const std::string path = dir.File("data");
+    testsupport::WriteWholeFile(path, data);
+    platform::File file = OpenToRead(path);
+    recordfile::RecordInput input(file, 16);
+    char bytes[8];
+    ASSERT_TRUE(input.Read(bytes, 8));
+    platform::File::Open(path, platform::FileAccess::ReadWrite, platform::FileShare::DenyNone)
+        .Truncate(100'000);
+    long read = 8;
+    while (input.Read(bytes, sizeof bytes))
+        read += static_cast<long>(sizeof bytes);
+    EXPECT_LE(read, 100'000);
+    EXPECT_EQ(input.Remaining(), 0);
+    EXPECT_TRUE(input.Ahead(8).empty());
 }
 
 TEST(RecordFileFormatTest, FieldTableStopsAtTheTerminatorAndLeavesTheInputAtTheRecords) {
