@@ -15,8 +15,6 @@ namespace platform {
 
 namespace {
 
-FileDialogScript* installed = nullptr;
-
 QString FromAnsi(std::string_view text) {
     return QString::fromStdU16String(Cp1252ToUtf16(text));
 }
@@ -144,18 +142,6 @@ std::optional<FileDialogAnswer> RunOpenFileDialog(const FileDialogSetup& setup) 
 
 std::optional<FileDialogAnswer> RunSaveFileDialog(const FileDialogSetup& setup) {
     return RunFileDialog(FileDialogKind::Save, setup);
-}
-
-FileDialogScript::FileDialogScript() : previous_(installed) {
-    installed = this;
-}
-
-FileDialogScript::~FileDialogScript() {
-    installed = previous_;
-}
-
-FileDialogScript* FileDialogScript::Installed() {
-    return installed;
 }
 
 void FileDialogScript::Expect(FileDialogKind kind, std::optional<FileDialogAnswer> answer) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NestedSeam.h"
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -37,17 +39,12 @@ enum class FileDialogKind { Open, Save };
 // Test seam: while an instance lives, the file dialogs are answered from it in order. A dialog it does
 // not expect, or one of the other kind, is recorded as a failure and cancelled; expectations left over
 // count as failures too.
-class FileDialogScript {
+class FileDialogScript : public NestedSeam<FileDialogScript> {
 public:
     struct Request {
         FileDialogKind kind;
         FileDialogSetup setup;
     };
-
-    FileDialogScript();
-    ~FileDialogScript();
-    FileDialogScript(const FileDialogScript&) = delete;
-    FileDialogScript& operator=(const FileDialogScript&) = delete;
 
     // The next dialog is of this kind and ends with the answer, or is cancelled when there is none.
     void Expect(FileDialogKind kind, std::optional<FileDialogAnswer> answer);
@@ -55,7 +52,6 @@ public:
     const std::vector<Request>& Shown() const { return shown_; }
     std::vector<std::string> Failures() const;
 
-    static FileDialogScript* Installed();
     std::optional<FileDialogAnswer> Answer(FileDialogKind kind, const FileDialogSetup& setup);
 
 private:
@@ -66,7 +62,6 @@ private:
     std::deque<Expectation> expected_;
     std::vector<Request> shown_;
     std::vector<std::string> failures_;
-    FileDialogScript* previous_;
 };
 
 } // namespace platform

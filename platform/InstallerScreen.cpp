@@ -170,11 +170,6 @@ private:
     QLineEdit* group_ = nullptr;
 };
 
-FolderDialogScript*& InstalledScript() {
-    static FolderDialogScript* script = nullptr;
-    return script;
-}
-
 } // namespace
 
 bool InstallerScreen::RunFolderDialog(const FolderChoice& proposal,
@@ -190,18 +185,6 @@ bool InstallerScreen::RunFolderDialog(const FolderChoice& proposal,
     }
     chosen = dialog.chosen;
     return true;
-}
-
-FolderDialogScript::FolderDialogScript() : previous_(InstalledScript()) {
-    InstalledScript() = this;
-}
-
-FolderDialogScript::~FolderDialogScript() {
-    InstalledScript() = previous_;
-}
-
-FolderDialogScript* FolderDialogScript::Installed() {
-    return InstalledScript();
 }
 
 bool FolderDialogScript::Play(const FolderChoice& proposal,

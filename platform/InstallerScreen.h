@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NestedSeam.h"
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -50,18 +52,13 @@ private:
 };
 
 // Test seam: while an instance lives, the folder dialog is not shown; its buttons are pressed as listed.
-class FolderDialogScript {
+class FolderDialogScript : public NestedSeam<FolderDialogScript> {
 public:
     enum class Button { Start, Quit };
     struct Press {
         Button button;
         FolderChoice typed;
     };
-
-    FolderDialogScript();
-    ~FolderDialogScript();
-    FolderDialogScript(const FolderDialogScript&) = delete;
-    FolderDialogScript& operator=(const FolderDialogScript&) = delete;
 
     void Start(std::string folder, std::string group) {
         presses_.push_back({Button::Start, {folder, group}});
@@ -72,7 +69,6 @@ public:
     // Presses left over, or a dialog that stayed open after the last press.
     std::vector<std::string> Failures() const;
 
-    static FolderDialogScript* Installed();
     bool Play(const FolderChoice& proposal, const std::function<bool(const FolderChoice&)>& accept,
               const std::function<bool()>& confirmQuit, FolderChoice& chosen);
 
@@ -80,7 +76,6 @@ private:
     std::deque<Press> presses_;
     std::vector<FolderChoice> proposals_;
     std::vector<std::string> failures_;
-    FolderDialogScript* previous_;
 };
 
 } // namespace platform

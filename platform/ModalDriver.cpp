@@ -5,24 +5,6 @@
 
 namespace platform {
 
-namespace {
-
-ModalDriver* installed = nullptr;
-
-} // namespace
-
-ModalDriver::ModalDriver() : previous_(installed) {
-    installed = this;
-}
-
-ModalDriver::~ModalDriver() {
-    installed = previous_;
-}
-
-ModalDriver* ModalDriver::Installed() {
-    return installed;
-}
-
 void ModalDriver::Expect(unsigned templateId, Step step) {
     expected_.push_back({templateId, std::move(step)});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NestedSeam.h"
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -13,21 +15,15 @@ class Dialog;
 // Each expected dialog gets its step, which fills controls by id, clicks buttons and ends the dialog; the
 // step runs inside the dialog's nested event loop. A dialog it does not expect, or one whose step leaves it
 // open, is recorded as a failure and ended with IDCANCEL; expectations left over count as failures too.
-class ModalDriver {
+class ModalDriver : public NestedSeam<ModalDriver> {
 public:
     using Step = std::function<void(Dialog&)>;
-
-    ModalDriver();
-    ~ModalDriver();
-    ModalDriver(const ModalDriver&) = delete;
-    ModalDriver& operator=(const ModalDriver&) = delete;
 
     void Expect(unsigned templateId, Step step);
     // The template ids of the dialogs run so far, expected or not.
     const std::vector<unsigned>& Shown() const { return shown_; }
     std::vector<std::string> Failures() const;
 
-    static ModalDriver* Installed();
     // Called by a modal dialog once it runs.
     void Work(Dialog& dialog);
 
@@ -39,7 +35,6 @@ private:
     std::deque<Expectation> expected_;
     std::vector<unsigned> shown_;
     std::vector<std::string> failures_;
-    ModalDriver* previous_;
 };
 
 } // namespace platform

@@ -16,7 +16,6 @@ namespace platform {
 
 namespace {
 
-PopupMenuDriver* installedDriver = nullptr;
 std::vector<unsigned> keysForNextMenu;
 
 int QtKey(unsigned virtualKey) {
@@ -89,16 +88,7 @@ bool PopupMenu::Track(Point screen, const Window& owner) const {
     return true;
 }
 
-PopupMenuDriver::PopupMenuDriver(Chooser chooser)
-    : chooser_(std::move(chooser)), previous_(std::exchange(installedDriver, this)) {}
-
-PopupMenuDriver::~PopupMenuDriver() {
-    installedDriver = previous_;
-}
-
-PopupMenuDriver* PopupMenuDriver::Installed() {
-    return installedDriver;
-}
+PopupMenuDriver::PopupMenuDriver(Chooser chooser) : chooser_(std::move(chooser)) {}
 
 void TypeIntoNextPopupMenu(std::vector<unsigned> virtualKeys) {
     keysForNextMenu = std::move(virtualKeys);

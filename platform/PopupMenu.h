@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DeviceContext.h"
+#include "platform/NestedSeam.h"
 
 #include <functional>
 #include <string>
@@ -41,16 +42,12 @@ private:
 
 // Test seam: while an instance lives, Track hands each menu to the chooser in place of the user. The
 // chooser returns the id of the item to choose, 0 to leave the menu; a greyed item cannot be chosen.
-class PopupMenuDriver {
+class PopupMenuDriver : public NestedSeam<PopupMenuDriver> {
 public:
     using Chooser = std::function<unsigned(const PopupMenu&, Point screen)>;
 
     explicit PopupMenuDriver(Chooser chooser);
-    ~PopupMenuDriver();
-    PopupMenuDriver(const PopupMenuDriver&) = delete;
-    PopupMenuDriver& operator=(const PopupMenuDriver&) = delete;
 
-    static PopupMenuDriver* Installed();
     unsigned Choose(const PopupMenu& menu, Point screen) { return chooser_(menu, screen); }
     // How many menus were tracked while it lived.
     int Tracked() const { return tracked_; }
@@ -58,7 +55,6 @@ public:
 
 private:
     Chooser chooser_;
-    PopupMenuDriver* previous_;
     int tracked_ = 0;
 };
 

@@ -23,8 +23,6 @@ namespace platform {
 
 namespace {
 
-PdfPrinterSeam* installedSeam = nullptr;
-
 constexpr unsigned kAbortDialog = 32599;
 constexpr int kAbortTitle = 101;
 constexpr int kAbortDevice = 102;
@@ -272,17 +270,6 @@ bool Printer::Print(Window* parent, Printout& printout, const Module& texts) {
 }
 
 PdfPrinterSeam::PdfPrinterSeam(std::string path, std::string paper, int resolution, int border)
-    : path_(std::move(path)), paper_(std::move(paper)), resolution_(resolution), border_(border),
-      previous_(installedSeam) {
-    installedSeam = this;
-}
-
-PdfPrinterSeam::~PdfPrinterSeam() {
-    installedSeam = previous_;
-}
-
-const PdfPrinterSeam* PdfPrinterSeam::Installed() {
-    return installedSeam;
-}
+    : path_(std::move(path)), paper_(std::move(paper)), resolution_(resolution), border_(border) {}
 
 } // namespace platform

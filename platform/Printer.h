@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DeviceContext.h"
+#include "platform/NestedSeam.h"
 
 #include <memory>
 #include <optional>
@@ -74,14 +75,10 @@ private:
 // Test seam: while an instance lives, new printers write the PDF file at path on this paper ("A4",
 // "Letter", ...) at this resolution, with this unprintable border (0.1 mm) on every side, in place of the
 // system's printer and without asking for a name.
-class PdfPrinterSeam {
+class PdfPrinterSeam : public NestedSeam<PdfPrinterSeam> {
 public:
     explicit PdfPrinterSeam(std::string path, std::string paper = "A4", int resolution = 600, int border = 0);
-    ~PdfPrinterSeam();
-    PdfPrinterSeam(const PdfPrinterSeam&) = delete;
-    PdfPrinterSeam& operator=(const PdfPrinterSeam&) = delete;
 
-    static const PdfPrinterSeam* Installed();
     const std::string& Path() const { return path_; }
     const std::string& PaperName() const { return paper_; }
     int Resolution() const { return resolution_; }
@@ -92,7 +89,6 @@ private:
     std::string paper_;
     int resolution_;
     int border_;
-    PdfPrinterSeam* previous_;
 };
 
 } // namespace platform

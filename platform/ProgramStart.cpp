@@ -17,11 +17,6 @@ namespace platform {
 
 namespace {
 
-ProgramStartRecorder*& InstalledRecorder() {
-    static ProgramStartRecorder* recorder = nullptr;
-    return recorder;
-}
-
 std::vector<pid_t>& StartedChildren() {
     static std::vector<pid_t> children;
     return children;
@@ -132,18 +127,6 @@ int StartProgram(std::string_view ansiCommand) {
     }
     CollectEndedChildren();
     return Spawn(arguments);
-}
-
-ProgramStartRecorder::ProgramStartRecorder() : previous_(InstalledRecorder()) {
-    InstalledRecorder() = this;
-}
-
-ProgramStartRecorder::~ProgramStartRecorder() {
-    InstalledRecorder() = previous_;
-}
-
-ProgramStartRecorder* ProgramStartRecorder::Installed() {
-    return InstalledRecorder();
 }
 
 int ProgramStartRecorder::Record(std::vector<std::string> arguments) {

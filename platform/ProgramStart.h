@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NestedSeam.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,23 +32,16 @@ int StartProgram(std::string_view ansiCommand);
 
 // Test seam: while an instance lives, programs are recorded (as their argument vectors, in UTF-8) instead
 // of started, and StartProgram returns the result set here.
-class ProgramStartRecorder {
+class ProgramStartRecorder : public NestedSeam<ProgramStartRecorder> {
 public:
-    ProgramStartRecorder();
-    ~ProgramStartRecorder();
-    ProgramStartRecorder(const ProgramStartRecorder&) = delete;
-    ProgramStartRecorder& operator=(const ProgramStartRecorder&) = delete;
-
     const std::vector<std::vector<std::string>>& Started() const { return started_; }
     void SetResult(int result) { result_ = result; }
 
-    static ProgramStartRecorder* Installed();
     int Record(std::vector<std::string> arguments);
 
 private:
     std::vector<std::vector<std::string>> started_;
     int result_ = kProgramStarted;
-    ProgramStartRecorder* previous_;
 };
 
 } // namespace platform

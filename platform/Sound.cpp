@@ -13,11 +13,6 @@ namespace {
 // Alarm sounds are short; a larger file is refused rather than read into memory.
 constexpr off_t kLargestSoundFile = 32 * 1024 * 1024;
 
-SoundRecorder*& InstalledRecorder() {
-    static SoundRecorder* recorder = nullptr;
-    return recorder;
-}
-
 bool IsPlayableFile(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
@@ -102,18 +97,6 @@ bool PlaySoundFile(std::string_view ansiPath) {
     const bool playing = Output().Play(format, samples, length);
     SDL_FreeWAV(samples);
     return playing;
-}
-
-SoundRecorder::SoundRecorder() : previous_(InstalledRecorder()) {
-    InstalledRecorder() = this;
-}
-
-SoundRecorder::~SoundRecorder() {
-    InstalledRecorder() = previous_;
-}
-
-SoundRecorder* SoundRecorder::Installed() {
-    return InstalledRecorder();
 }
 
 bool SoundRecorder::Record(std::string_view ansiPath) {

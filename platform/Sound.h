@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NestedSeam.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,23 +14,16 @@ bool PlaySoundFile(std::string_view ansiPath);
 
 // Test seam: while an instance lives, sounds are recorded instead of played, and PlaySoundFile returns
 // the answer set here.
-class SoundRecorder {
+class SoundRecorder : public NestedSeam<SoundRecorder> {
 public:
-    SoundRecorder();
-    ~SoundRecorder();
-    SoundRecorder(const SoundRecorder&) = delete;
-    SoundRecorder& operator=(const SoundRecorder&) = delete;
-
     const std::vector<std::string>& Played() const { return played_; }
     void SetAnswer(bool answer) { answer_ = answer; }
 
-    static SoundRecorder* Installed();
     bool Record(std::string_view ansiPath);
 
 private:
     std::vector<std::string> played_;
     bool answer_ = true;
-    SoundRecorder* previous_;
 };
 
 } // namespace platform
