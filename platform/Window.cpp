@@ -84,14 +84,7 @@ protected:
         painter.drawImage(0, 0, image_);
     }
 
-    void mousePressEvent(QMouseEvent* event) override {
-        const unsigned keys = KeyState(event->buttons(), event->modifiers());
-        if (event->button() == Qt::LeftButton) {
-            owner_.EvLButtonDown(keys, ClientPoint(*event));
-        } else if (event->button() == Qt::RightButton) {
-            owner_.EvRButtonDown(keys, ClientPoint(*event));
-        }
-    }
+    void mousePressEvent(QMouseEvent* event) override { DeliverPress(*event, &Window::EvLButtonDown); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
             owner_.EvLButtonUp(KeyState(event->buttons(), event->modifiers()), ClientPoint(*event));
@@ -99,12 +92,7 @@ protected:
     }
     // Qt reports press, release, double click, release: the order of the system's double click.
     void mouseDoubleClickEvent(QMouseEvent* event) override {
-        const unsigned keys = KeyState(event->buttons(), event->modifiers());
-        if (event->button() == Qt::LeftButton) {
-            owner_.EvLButtonDblClk(keys, ClientPoint(*event));
-        } else if (event->button() == Qt::RightButton) {
-            owner_.EvRButtonDown(keys, ClientPoint(*event));
-        }
+        DeliverPress(*event, &Window::EvLButtonDblClk);
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         owner_.EvMouseMove(KeyState(event->buttons(), event->modifiers()), ClientPoint(*event));
@@ -113,6 +101,16 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override { DeliverKey(*event, false); }
 
 private:
+    // The right button has no double click of its own: its second press is a press again.
+    void DeliverPress(const QMouseEvent& event, void (Window::*leftButton)(unsigned, Point)) {
+        const unsigned keys = KeyState(event.buttons(), event.modifiers());
+        if (event.button() == Qt::LeftButton) {
+            (owner_.*leftButton)(keys, ClientPoint(event));
+        } else if (event.button() == Qt::RightButton) {
+            owner_.EvRButtonDown(keys, ClientPoint(event));
+        }
+    }
+
     void DeliverKey(const QKeyEvent& event, bool down) {
         const unsigned key = VirtualKey(event.key());
         if (key == 0) {
