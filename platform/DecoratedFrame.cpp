@@ -102,6 +102,12 @@ private:
     std::function<void()> onLeave_;
 };
 
+CommandEnabler AskEnabling(Window& window, unsigned id, CommandEnabler::Kind kind) {
+    CommandEnabler enabler(id, kind);
+    window.EvCommandEnable(enabler);
+    return enabler;
+}
+
 } // namespace
 
 struct DecoratedFrame::Decorations {
@@ -340,11 +346,9 @@ void DecoratedFrame::EnableToolBar() {
         if (!action) {
             continue;
         }
-        CommandEnabler button(id, CommandEnabler::Kind::Button);
-        EvCommandEnable(button);
+        const CommandEnabler button = AskEnabling(*this, id, CommandEnabler::Kind::Button);
         action->setEnabled(button.Handled() && button.Enabled());
-        CommandEnabler tooltip(id, CommandEnabler::Kind::Tooltip);
-        EvCommandEnable(tooltip);
+        const CommandEnabler tooltip = AskEnabling(*this, id, CommandEnabler::Kind::Tooltip);
         action->setToolTip(ToQt(tooltip.Handled() ? tooltip.Text() : std::string()));
     }
 }
@@ -354,8 +358,7 @@ void DecoratedFrame::EnableMenuItems() {
         if (!action) {
             continue;
         }
-        CommandEnabler item(id, CommandEnabler::Kind::MenuItem);
-        EvCommandEnable(item);
+        const CommandEnabler item = AskEnabling(*this, id, CommandEnabler::Kind::MenuItem);
         action->setEnabled(item.Handled() && item.Enabled());
         if (item.Checked()) {
             action->setCheckable(true);
