@@ -22,11 +22,13 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,12 @@ std::string WriteFullAppointmentFile() {
     return path;
 }
 
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 double SecondsToFirstPaint(DateienFiles& files, const std::string& defaultFile) {
     WriteSetting(std::string(SETTINGS_ROOT) + "General", "DefaultFile", defaultFile);
     std::unique_ptr<ClsApplication> application;
@@ -110,16 +118,18 @@ void BM_StartupOnFullAppointmentFile(benchmark::State& state) {
     platform::MessageBoxScript boxes;
     DateienFiles files;
     const std::string path = WriteFullAppointmentFile();
-    double onFile = 0;
-    double onNoFile = 0;
+    std::vector<double> onFile;
+    std::vector<double> onNoFile;
     for (auto _ : state) {
-        onFile += SecondsToFirstPaint(files, path);
+        onFile.push_back(SecondsToFirstPaint(files, path));
         state.PauseTiming();
-        onNoFile += SecondsToFirstPaint(files, "");
+        onNoFile.push_back(SecondsToFirstPaint(files, ""));
         state.ResumeTiming();
     }
     std::remove(path.c_str());
-    state.counters["ratio_to_no_file"] = onFile / onNoFile;
+    // Medians: the very first start also warms caches for the ones after it, and a start that another
+    // process held up says nothing about the program.
+    state.counters["ratio_to_no_file"] = Median(onFile) / Median(onNoFile);
     state.counters["goal"] = 1.3;
     state.SetLabel(boxes.Shown().empty() ? "at most 1.3 times the start on no file"
                                          : "a message box came up");
