@@ -4,13 +4,11 @@
 #include "calendar/Benutzer.h"
 #include "calendar/ClsListe.h"
 #include "calendar/DataFileHost.h"
-#include "calendar/DateArithmetic.h"
 #include "calendar/FileScramble.h"
 #include "calendar/LangText.h"
+#include "calendar/LoadedAppointments.h"
 #include "calendar/ProductCaption.h"
-#include "calendar/SeriesIds.h"
 #include "calendar/TextFormat.h"
-#include "calendar/YearlySeries.h"
 #include "language/ResourceIds.h"
 #include "platform/Charset.h"
 #include "platform/File.h"
@@ -186,109 +184,6 @@ bool ReadText(RecordInput& input, std::size_t count, std::string& text) {
     return true;
 }
 
-bool IsValidTime(const DatumZeit& d) {
-    return d.hour <= 23 && d.minute <= 59;
-}
-
-// Months out of range, day 0 or a year beyond the calendar make a moment unusable; a day past the month's
-// end (29 February of a common year) is moved to its last day.
-bool RepairDate(DatumZeit& d, int firstYear, int lastYear) {
-    if (d.year < firstYear || d.year > lastYear || d.month < 1 || d.month > 12 || d.day < 1 ||
-        !IsValidTime(d)) {
-        return false;
-    }
-    d.day = static_cast<std::uint8_t>(std::min<int>(d.day, DaysInMonth(d.year, d.month)));
-    return true;
-}
-
-// Checks a record read from a file; false when it cannot be kept.
-bool RepairRecord(TerminSatz& record, bool foreign) {
-    const std::uint8_t day = record.start.day;
-    if (!RepairDate(record.start, FIRST_VALID_YEAR, LAST_VALID_YEAR)) {
-        return false;
-    }
-    // A series head saved on 29 February of a common year keeps that day for its leap years.
-    if ((record.flags & TF_YEARLY) != 0 && day > record.start.day && day <= 31) {
-        record.seriesDay = day;
-    }
-    if (!IsValidTime(record.end)) {
-        record.end.hour = record.start.hour;
-        record.end.minute = record.start.minute;
-    }
-    for (DatumZeit* reminder : {&record.reminder, &record.reminderTemplate}) {
-        if (reminder->year != 0 && !RepairDate(*reminder, 1, 9999)) {
-            *reminder = DatumZeit{};
-        }
-    }
-    // Generated occurrences are never saved, so one that claims to be would be lost at the next save.
-    record.flags &= static_cast<std::uint16_t>(~TF_GENERATED);
-    // A program named in a foreign file's notes is not started for the user.
-    if (foreign) {
-        record.flags &= static_cast<std::uint16_t>(~TF_AUTOSTART);
-    }
-    return true;
-}
-
-void AssignMissingSeriesIds(std::vector<TerminSatz>& records) {
-    UsedSeriesIds used;
-    bool missing = false;
-    for (const TerminSatz& r : records) {
-        used.Mark(r.seriesId);
-        missing |= r.seriesId == 0;
-    }
-    for (TerminSatz& r : records) {
-        if (missing && r.seriesId == 0) {
-            r.seriesId = used.Next();
-        }
-    }
-}
-
-// Sorting the occurrences and merging them behind the records with the same start ends in the order that
-// inserting them one by one would give. Pointers are sorted, so that each record is moved only once.
-std::vector<TerminSatz> MergedByStart(std::vector<TerminSatz>& records, std::vector<TerminSatz>& generated) {
-    std::vector<TerminSatz*> occurrences;
-    occurrences.reserve(generated.size());
-    for (TerminSatz& occurrence : generated) {
-        occurrences.push_back(&occurrence);
-    }
-    std::stable_sort(occurrences.begin(), occurrences.end(),
-                     [](const TerminSatz* a, const TerminSatz* b) { return StartsBefore(*a, *b); });
-    std::vector<TerminSatz> merged;
-    merged.reserve(records.size() + generated.size());
-    auto next = occurrences.begin();
-    for (TerminSatz& record : records) {
-        for (; next != occurrences.end() && StartsBefore(**next, record); ++next) {
-            merged.push_back(std::move(**next));
-        }
-        merged.push_back(std::move(record));
-    }
-    for (; next != occurrences.end(); ++next) {
-        merged.push_back(std::move(**next));
-    }
-    return merged;
-}
-
-// Every series head gets its occurrences of the following years.
-void ExpandYearlySeries(std::vector<TerminSatz>& records) {
-    const int perSeries = GeneratedPerSeries();
-    const DatumZeit cutoff = SeriesCutoff();
-    std::vector<TerminSatz> generated;
-    for (std::size_t i = 0; i < records.size() && perSeries > 0; ++i) {
-        if (!records[i].IsSeriesHead()) {
-            continue;
-        }
-        for (TerminSatz& occurrence : GeneratedOccurrences(records[i], perSeries, cutoff)) {
-            if (records.size() + generated.size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
-                break;
-            }
-            generated.push_back(std::move(occurrence));
-        }
-    }
-    if (!generated.empty()) {
-        records = MergedByStart(records, generated);
-    }
-}
-
 } // namespace
 
 bool AppointmentFileReader::ReserveForLoading(std::size_t records) {
@@ -390,7 +285,7 @@ bool AppointmentFileReader::ReadNamedFields(long headerLength, int version, bool
             damaged = true;
             break;
         }
-        TerminSatz& record = loaded_.emplace_back();
+        TerminSatz& record = *loaded_.emplace_back(std::make_unique<TerminSatz>());
         if (dbase) {
             record.seriesId = static_cast<std::int16_t>(k + 1);
         }
@@ -625,7 +520,7 @@ inline void AppointmentFileReader::ReadInlineNotes(TerminSatz& record, const Fie
 }
 
 bool AppointmentFileReader::KeepLastRecord(bool foreign) {
-    if (!RepairRecord(loaded_.back(), foreign)) {
+    if (!RepairRecord(*loaded_.back(), foreign)) {
         loaded_.pop_back();
         return false;
     }
@@ -637,14 +532,7 @@ void AppointmentFileReader::FinishLoading(bool damaged, bool assignSeriesIds, bo
     if (damaged) {
         ReportText(IDS_DAMAGED, IDS_ATTENTION);
     }
-    // Foreign files need not be sorted; a walk over an unsorted store would stop early.
-    if (!std::is_sorted(loaded_.begin(), loaded_.end(), StartsBefore)) {
-        std::stable_sort(loaded_.begin(), loaded_.end(), StartsBefore);
-    }
-    if (assignSeriesIds) {
-        AssignMissingSeriesIds(loaded_);
-    }
-    ExpandYearlySeries(loaded_);
+    PrepareForStore(loaded_, assignSeriesIds);
     const int capacity = static_cast<int>(loaded_.size() + kGrowthSlots);
     store_.TakeRecords(std::move(loaded_), capacity, modified);
 }
@@ -680,7 +568,7 @@ bool AppointmentFileReader::ReadOld(int version, long restOfHeader) {
             damaged = true;
             break;
         }
-        if (!ReadOldRecord(loaded_.emplace_back(), layout)) {
+        if (!ReadOldRecord(*loaded_.emplace_back(std::make_unique<TerminSatz>()), layout)) {
             loaded_.pop_back();
             damaged = true;
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/RecordFileFormat.h"
+#include "calendar/RecordSequence.h"
 #include "calendar/TerminSatz.h"
 
 #include <cstddef>
@@ -76,7 +77,7 @@ private:
 
     ClsListe& store_;
     recordfile::RecordInput& input_;
-    std::vector<TerminSatz> loaded_;
+    OwnedRecords loaded_;
     std::size_t announced_ = 0; // records that the file announces
     bool readFailed_ = false;   // a field of the record being read ran past the data
     recordfile::FieldLookup fieldLookup_;

@@ -117,7 +117,7 @@ void ClsListe::Clear() {
     modified_ = false;
 }
 
-void ClsListe::TakeRecords(std::vector<TerminSatz> records, int capacity, bool modified) {
+void ClsListe::TakeRecords(OwnedRecords records, int capacity, bool modified) {
     capacity_ = std::max(capacity_, capacity);
     records_.Assign(std::move(records));
     cursor_ = 0;

@@ -108,7 +108,7 @@ private:
     // records of the file in one piece, with the cursor on the first.
     void SetCapacity(int capacity) { capacity_ = capacity; }
     void SetLoading(bool loading) { loading_ = loading; }
-    void TakeRecords(std::vector<TerminSatz> records, int capacity, bool modified);
+    void TakeRecords(OwnedRecords records, int capacity, bool modified);
     // The records an own file or export holds, in order; moves old yearly series heads on.
     std::vector<const TerminSatz*> RecordsToWrite(const DatumZeit& cutoff, std::deque<TerminSatz>& moved);
     void Notify() const;

@@ -88,7 +88,7 @@ void RecordSequence::Erase(std::size_t position) {
     RenumberFrom(piece);
 }
 
-void RecordSequence::Assign(std::vector<TerminSatz> records) {
+void RecordSequence::Assign(OwnedRecords records) {
     Clear();
     byIdentity_.reserve(records.size());
     for (std::size_t first = 0; first < records.size(); first += kPieceSize) {
@@ -96,9 +96,9 @@ void RecordSequence::Assign(std::vector<TerminSatz> records) {
         const std::size_t end = std::min(first + kPieceSize, records.size());
         piece.reserve(end - first);
         for (std::size_t i = first; i < end; ++i) {
-            records[i].identity_ = NewIdentity();
-            piece.push_back(std::make_unique<TerminSatz>(std::move(records[i])));
-            byIdentity_.emplace(piece.back()->identity_, piece.back().get());
+            records[i]->identity_ = NewIdentity();
+            byIdentity_.emplace(records[i]->identity_, records[i].get());
+            piece.push_back(std::move(records[i]));
         }
         starts_.push_back(first);
     }

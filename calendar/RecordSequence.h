@@ -4,9 +4,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+using OwnedRecords = std::vector<std::unique_ptr<TerminSatz>>;
 
 // The store's records in order, kept in pieces of a few hundred: an insertion or deletion anywhere moves
 // only the handles of one piece, so filling a store one record at a time in any order stays fast, while
@@ -23,7 +26,7 @@ public:
     RecordId Insert(std::size_t position, TerminSatz record, RecordId identity = kNoRecordId);
     void Erase(std::size_t position);
     // Every record gets a new identity.
-    void Assign(std::vector<TerminSatz> records);
+    void Assign(OwnedRecords records);
     void Clear();
     // nullptr once the record has gone.
     TerminSatz* Find(RecordId identity) const;
@@ -58,8 +61,10 @@ private:
     RecordId NewIdentity();
 
     std::size_t size_ = 0;
-    // Records never move in memory, so the index holds them directly.
-    std::unordered_map<RecordId, TerminSatz*> byIdentity_;
+    // Records never move in memory, so the index holds them directly. Its nodes come from a pool of their
+    // own: a whole file's worth is taken and given back at once.
+    std::pmr::unsynchronized_pool_resource indexNodes_;
+    std::pmr::unordered_map<RecordId, TerminSatz*> byIdentity_{&indexNodes_};
     RecordId lastIdentity_ = kNoRecordId; // not reset by Clear, so no identity names two records ever
     mutable std::size_t lastPiece_ = 0;   // walks go forward, so the last piece found is tried first
 };

@@ -62,6 +62,7 @@ int StepsToCurrentMember(const TerminSatz& head, const DatumZeit& cutoff) {
 
 std::vector<TerminSatz> GeneratedOccurrences(const TerminSatz& head, int count, const DatumZeit& cutoff) {
     std::vector<TerminSatz> occurrences;
+    occurrences.reserve(static_cast<std::size_t>(std::max(count, 0)) + 1);
     const int current = StepsToCurrentMember(head, cutoff);
     for (int steps = std::max(current, 1); steps <= current + count; ++steps) {
         TerminSatz occurrence = SeriesMember(head, steps);

@@ -1,0 +1,146 @@
+#include "calendar/LoadedAppointments.h"
+
+#include "calendar/AppointmentFile.h"
+#include "calendar/DateArithmetic.h"
+#include "calendar/RecordFileFormat.h"
+#include "calendar/SeriesIds.h"
+#include "calendar/YearlySeries.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool IsValidTime(const DatumZeit& d) {
+    return d.hour <= 23 && d.minute <= 59;
+}
+
+// Months out of range, day 0 or a year beyond the calendar make a moment unusable; a day past the month's
+// end (29 February of a common year) is moved to its last day.
+bool RepairDate(DatumZeit& d, int firstYear, int lastYear) {
+    if (d.year < firstYear || d.year > lastYear || d.month < 1 || d.month > 12 || d.day < 1 ||
+        !IsValidTime(d)) {
+        return false;
+    }
+    d.day = static_cast<std::uint8_t>(std::min<int>(d.day, DaysInMonth(d.year, d.month)));
+    return true;
+}
+
+// A moment as one number of 48 bits in the order of CompareDateTime.
+std::uint64_t OrderKey(const DatumZeit& d) {
+    const auto year = static_cast<std::uint64_t>(static_cast<std::int64_t>(d.year) + 32768);
+    return year << 32 | std::uint64_t{d.month} << 24 | std::uint64_t{d.day} << 16 |
+           std::uint64_t{d.hour} << 8 | d.minute;
+}
+
+bool PointeeStartsBefore(const std::unique_ptr<TerminSatz>& a, const std::unique_ptr<TerminSatz>& b) {
+    return OrderKey(a->start) < OrderKey(b->start);
+}
+
+void AssignMissingSeriesIds(OwnedRecords& records) {
+    UsedSeriesIds used;
+    bool missing = false;
+    for (const auto& r : records) {
+        used.Mark(r->seriesId);
+        missing |= r->seriesId == 0;
+    }
+    for (auto& r : records) {
+        if (missing && r->seriesId == 0) {
+            r->seriesId = used.Next();
+        }
+    }
+}
+
+// Sorting the occurrences and merging them behind the records with the same start ends in the order that
+// inserting them one by one would give. Occurrences of the same start keep the order they were generated in,
+// as a stable sort would: their index is the low part of the sort key.
+OwnedRecords MergedByStart(OwnedRecords& records, OwnedRecords& generated) {
+    constexpr int kIndexBits = 15;
+    static_assert(recordfile::kMaxRecords < 1 << kIndexBits);
+    std::vector<std::uint64_t> order;
+    order.reserve(generated.size());
+    for (std::size_t i = 0; i < generated.size(); ++i) {
+        order.push_back(OrderKey(generated[i]->start) << kIndexBits | i);
+    }
+    std::sort(order.begin(), order.end());
+    OwnedRecords merged;
+    merged.reserve(records.size() + generated.size());
+    auto next = order.begin();
+    auto moveOccurrence = [&merged, &generated, &next] {
+        merged.push_back(std::move(generated[*next & ((1U << kIndexBits) - 1)]));
+        ++next;
+    };
+    for (auto& record : records) {
+        const std::uint64_t key = OrderKey(record->start) << kIndexBits;
+        while (next != order.end() && *next < key) {
+            moveOccurrence();
+        }
+        merged.push_back(std::move(record));
+    }
+    while (next != order.end()) {
+        moveOccurrence();
+    }
+    return merged;
+}
+
+// Every series head gets its occurrences of the following years.
+void ExpandYearlySeries(OwnedRecords& records) {
+    const int perSeries = GeneratedPerSeries();
+    const DatumZeit cutoff = SeriesCutoff();
+    OwnedRecords generated;
+    for (std::size_t i = 0; i < records.size() && perSeries > 0; ++i) {
+        if (!records[i]->IsSeriesHead()) {
+            continue;
+        }
+        for (TerminSatz& occurrence : GeneratedOccurrences(*records[i], perSeries, cutoff)) {
+            if (records.size() + generated.size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
+                break;
+            }
+            generated.push_back(std::make_unique<TerminSatz>(std::move(occurrence)));
+        }
+    }
+    if (!generated.empty()) {
+        records = MergedByStart(records, generated);
+    }
+}
+
+} // namespace
+
+bool RepairRecord(TerminSatz& record, bool foreign) {
+    const std::uint8_t day = record.start.day;
+    if (!RepairDate(record.start, FIRST_VALID_YEAR, LAST_VALID_YEAR)) {
+        return false;
+    }
+    // A series head saved on 29 February of a common year keeps that day for its leap years.
+    if ((record.flags & TF_YEARLY) != 0 && day > record.start.day && day <= 31) {
+        record.seriesDay = day;
+    }
+    if (!IsValidTime(record.end)) {
+        record.end.hour = record.start.hour;
+        record.end.minute = record.start.minute;
+    }
+    for (DatumZeit* reminder : {&record.reminder, &record.reminderTemplate}) {
+        if (reminder->year != 0 && !RepairDate(*reminder, 1, 9999)) {
+            *reminder = DatumZeit{};
+        }
+    }
+    // Generated occurrences are never saved, so one that claims to be would be lost at the next save.
+    record.flags &= static_cast<std::uint16_t>(~TF_GENERATED);
+    // A program named in a foreign file's notes is not started for the user.
+    if (foreign) {
+        record.flags &= static_cast<std::uint16_t>(~TF_AUTOSTART);
+    }
+    return true;
+}
+
+void PrepareForStore(OwnedRecords& records, bool assignSeriesIds) {
+    if (!std::is_sorted(records.begin(), records.end(), PointeeStartsBefore)) {
+        std::stable_sort(records.begin(), records.end(), PointeeStartsBefore);
+    }
+    if (assignSeriesIds) {
+        AssignMissingSeriesIds(records);
+    }
+    ExpandYearlySeries(records);
+}
