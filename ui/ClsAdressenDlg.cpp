@@ -16,6 +16,7 @@
 #include "ui/ClsAdrPrintout.h"
 #include "ui/ClsAdrSuchenDlg.h"
 #include "ui/ClsEtikettenDruckenDlg.h"
+#include "ui/RemovalQuestion.h"
 #include "ui/StartupGlobals.h"
 
 #include <array>
@@ -324,12 +325,9 @@ void ClsAdressenDlg::Remove() {
     }
     const int oldIndex = GetSelIndex(kCombo);
     const std::uint16_t id = record->Id;
-    std::string question = LoadLangText(IDS_REMOVE_QUESTION);
-    if (const std::size_t at = question.find("%s"); at != std::string::npos) {
-        question.replace(at, 2, FieldText(record->Name1));
-    }
     bool removed = false;
-    if (platform::ShowMessageBox(Handle(), question, LoadLangText(IDS_REMOVE_RECORD_CAPTION),
+    if (platform::ShowMessageBox(Handle(), RemovalQuestion(FieldText(record->Name1)),
+                                 LoadLangText(IDS_REMOVE_RECORD_CAPTION),
                                  platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES &&
         ParentAllowsRemoval(id)) {
         // Found again by id: the boxes and the parent may have changed the store meanwhile.

@@ -7,12 +7,11 @@
 #include "calendar/NumberFields.h"
 #include "calendar/Optionen.h"
 #include "calendar/ProductCaption.h"
-#include "calendar/TextFormat.h"
-#include "platform/Charset.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "ui/ClsPrintFormatNameDlg.h"
 #include "ui/DruckFormat.h"
+#include "ui/SavedFormatList.h"
 #include "ui/StartupGlobals.h"
 
 #include <charconv>
@@ -417,11 +416,7 @@ void ClsDruckenDlg::SaveFormatAs() {
     if (ClsPrintFormatNameDlg(this, *LangModule, name).Execute() != platform::IDOK) {
         return;
     }
-    bool listed = false;
-    for (int i = 0; i < GetCount(kFormatList); ++i) {
-        listed = listed || platform::CompareAnsiNoCase(GetString(kFormatList, i), name) == 0;
-    }
-    if (listed || !Validate()) {
+    if (ListHoldsFormat(*this, kFormatList, name) || !Validate()) {
         platform::MessageBeep(0);
         return;
     }
@@ -445,9 +440,7 @@ void ClsDruckenDlg::CmDeleteFormat() {
     if (slot == 0) {
         return;
     }
-    const std::string question = FormatText(LoadLangText(IDS_REMOVE_QUESTION), {std::string_view(name)});
-    if (platform::ShowMessageBox(Handle(), question, LoadLangText(IDS_ATTENTION),
-                                 platform::MB_ICONWARNING | platform::MB_YESNO) == platform::IDYES) {
+    if (UserConfirmsFormatRemoval(Handle(), name, platform::MB_ICONWARNING | platform::MB_YESNO)) {
         DeletePrintFormat(slot);
         DeleteString(kFormatList, index);
     }

@@ -10,6 +10,7 @@
 #include "ui/ClsAdrPrintout.h"
 #include "ui/ClsPrintFormatNameDlg.h"
 #include "ui/EtikettenFormat.h"
+#include "ui/SavedFormatList.h"
 #include "ui/StartupGlobals.h"
 
 #include <algorithm>
@@ -226,11 +227,9 @@ void ClsEtikettenDruckenDlg::SaveFormatAs() {
     if (ask.Execute() != platform::IDOK) {
         return;
     }
-    for (int entry = 0; entry < GetCount(kFormats); ++entry) {
-        if (platform::CompareAnsiNoCase(GetString(kFormats, entry), name) == 0) {
-            platform::MessageBeep(0);
-            return;
-        }
+    if (ListHoldsFormat(*this, kFormats, name)) {
+        platform::MessageBeep(0);
+        return;
     }
     ReadDialog();
     const int slot = FreeLabelFormatSlot();
@@ -253,13 +252,8 @@ void ClsEtikettenDruckenDlg::CmDeleteFormat() {
     if (slot == 0) {
         return;
     }
-    std::string question = LoadLangText(IDS_REMOVE_QUESTION);
-    if (const std::size_t at = question.find("%s"); at != std::string::npos) {
-        question.replace(at, 2, name);
-    }
-    if (platform::ShowMessageBox(Handle(), question, LoadLangText(IDS_ATTENTION),
-                                 platform::MB_TASKMODAL | platform::MB_ICONWARNING | platform::MB_YESNO) ==
-        platform::IDYES) {
+    if (UserConfirmsFormatRemoval(Handle(), name,
+                                  platform::MB_TASKMODAL | platform::MB_ICONWARNING | platform::MB_YESNO)) {
         DeleteSettingSection(LabelFormatPath(slot));
         DeleteString(kFormats, entry);
     }
