@@ -72,11 +72,16 @@ void Report(benchmark::State& state, const std::string& path, int records) {
     state.SetLabel(kBudgetLabel);
 }
 
-// The file set holds the file open and locked, as the program does while the file is current.
-void OpenThroughFileSet(std::int16_t kind, const std::string& path) {
+// The file set closes what it held and takes path as its file of that kind.
+void PointFileSetAt(std::int16_t kind, const std::string& path) {
     Dateien.kind = kind;
     Dateien.Close(false, true);
     Dateien.SetPath(path, kind);
+}
+
+// The file set holds the file open and locked, as the program does while the file is current.
+void OpenThroughFileSet(std::int16_t kind, const std::string& path) {
+    PointFileSetAt(kind, path);
     Dateien.OpenFiles(FM_SAVE, true, false, false);
 }
 
@@ -88,13 +93,26 @@ int Count(std::int16_t kind) {
     return kind == FK_APPOINTMENTS ? TerminListe.Count() : AdressListe.Count();
 }
 
+// The store's own write and read, each round on a fresh handle, with no file set around them.
+template <typename Write> void TimeStoreWrite(benchmark::State& state, const std::string& path, Write write) {
+    for (auto _ : state) {
+        platform::File file = platform::File::Create(path);
+        benchmark::DoNotOptimize(write(file));
+    }
+}
+
+template <typename Read> void TimeStoreRead(benchmark::State& state, const std::string& path, Read read) {
+    for (auto _ : state) {
+        platform::File file =
+            platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+        benchmark::DoNotOptimize(read(file));
+    }
+}
+
 void BM_AppointmentsStoreWrite(benchmark::State& state) {
     FillAppointments();
     const std::string path = BenchFile("store.kvt");
-    for (auto _ : state) {
-        platform::File file = platform::File::Create(path);
-        benchmark::DoNotOptimize(TerminListe.Write(file, false));
-    }
+    TimeStoreWrite(state, path, [](platform::File& file) { return TerminListe.Write(file, false); });
     Report(state, path, TerminListe.Count());
 }
 BENCHMARK(BM_AppointmentsStoreWrite)->Unit(benchmark::kMillisecond);
@@ -102,12 +120,10 @@ BENCHMARK(BM_AppointmentsStoreWrite)->Unit(benchmark::kMillisecond);
 void BM_AppointmentsStoreRead(benchmark::State& state) {
     FillAppointments();
     const std::string path = BenchFile("store.kvt");
-    for (auto _ : state) {
-        platform::File file =
-            platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+    TimeStoreRead(state, path, [](platform::File& file) {
         TerminListe.Clear();
-        benchmark::DoNotOptimize(TerminListe.Read(file));
-    }
+        return TerminListe.Read(file);
+    });
     Report(state, path, TerminListe.Count());
 }
 BENCHMARK(BM_AppointmentsStoreRead)->Unit(benchmark::kMillisecond);
@@ -115,10 +131,7 @@ BENCHMARK(BM_AppointmentsStoreRead)->Unit(benchmark::kMillisecond);
 void BM_AddressesStoreWrite(benchmark::State& state) {
     FillAddresses();
     const std::string path = BenchFile("store.kva");
-    for (auto _ : state) {
-        platform::File file = platform::File::Create(path);
-        benchmark::DoNotOptimize(AdressListe.Write(file, false, false));
-    }
+    TimeStoreWrite(state, path, [](platform::File& file) { return AdressListe.Write(file, false, false); });
     Report(state, path, AdressListe.Count());
 }
 BENCHMARK(BM_AddressesStoreWrite)->Unit(benchmark::kMillisecond);
@@ -126,12 +139,10 @@ BENCHMARK(BM_AddressesStoreWrite)->Unit(benchmark::kMillisecond);
 void BM_AddressesStoreRead(benchmark::State& state) {
     FillAddresses();
     const std::string path = BenchFile("store.kva");
-    for (auto _ : state) {
-        platform::File file =
-            platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+    TimeStoreRead(state, path, [](platform::File& file) {
         AdressListe.Clear();
-        benchmark::DoNotOptimize(AdressListe.Read(file, FK_ADDRESSES));
-    }
+        return AdressListe.Read(file, FK_ADDRESSES);
+    });
     Report(state, path, AdressListe.Count());
 }
 BENCHMARK(BM_AddressesStoreRead)->Unit(benchmark::kMillisecond);
@@ -161,9 +172,7 @@ BENCHMARK_CAPTURE(BM_FileSetSave, addresses, FK_ADDRESSES, "set.kva")
 void BM_FileSetOpen(benchmark::State& state, std::int16_t kind, const char* name) {
     const std::string path = BenchFile(name);
     for (auto _ : state) {
-        Dateien.kind = kind;
-        Dateien.Close(false, true);
-        Dateien.SetPath(path, kind);
+        PointFileSetAt(kind, path);
         benchmark::DoNotOptimize(Dateien.OpenFiles(FM_OPEN, false, false, false) && Dateien.Load(false));
     }
     Report(state, path, Count(kind));
