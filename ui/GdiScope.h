@@ -18,64 +18,31 @@ private:
     platform::GdiObject object_;
 };
 
-// Selects an object for a scope; Select switches to another of the same kind, and the one selected
-// before the scope returns at its end.
-class GdiSelection {
+// A setting of the device context for a scope: the setter answers the setting it replaces, which returns at
+// the scope's end; Set switches to another setting in between.
+template <typename Value, Value (platform::DeviceContext::*Setter)(Value)> class DcSettingScope {
 public:
-    GdiSelection(platform::DeviceContext& dc, platform::GdiObject object)
-        : dc_(dc), previous_(dc.SelectObject(object)) {}
-    ~GdiSelection() { dc_.SelectObject(previous_); }
-    GdiSelection(const GdiSelection&) = delete;
-    GdiSelection& operator=(const GdiSelection&) = delete;
+    DcSettingScope(platform::DeviceContext& dc, Value value) : dc_(dc), previous_((dc.*Setter)(value)) {}
+    ~DcSettingScope() { (dc_.*Setter)(previous_); }
+    DcSettingScope(const DcSettingScope&) = delete;
+    DcSettingScope& operator=(const DcSettingScope&) = delete;
 
-    void Select(platform::GdiObject object) { dc_.SelectObject(object); }
+    void Set(Value value) { (dc_.*Setter)(value); }
 
 private:
     platform::DeviceContext& dc_;
-    platform::GdiObject previous_;
+    Value previous_;
 };
 
-// The text colour for a scope; Set switches to another, and the colour before the scope returns at its end.
-class TextColourScope {
+// A font, pen or brush selected for a scope; Select switches to another of the same kind.
+class GdiSelection : public DcSettingScope<platform::GdiObject, &platform::DeviceContext::SelectObject> {
 public:
-    TextColourScope(platform::DeviceContext& dc, platform::Color colour)
-        : dc_(dc), previous_(dc.SetTextColor(colour)) {}
-    ~TextColourScope() { dc_.SetTextColor(previous_); }
-    TextColourScope(const TextColourScope&) = delete;
-    TextColourScope& operator=(const TextColourScope&) = delete;
-
-    void Set(platform::Color colour) { dc_.SetTextColor(colour); }
-
-private:
-    platform::DeviceContext& dc_;
-    platform::Color previous_;
+    using DcSettingScope::DcSettingScope;
+    void Select(platform::GdiObject object) { Set(object); }
 };
 
-// The text alignment (platform::TA_*) for a scope; Set switches to another.
-class TextAlignScope {
-public:
-    TextAlignScope(platform::DeviceContext& dc, unsigned align)
-        : dc_(dc), previous_(dc.SetTextAlign(align)) {}
-    ~TextAlignScope() { dc_.SetTextAlign(previous_); }
-    TextAlignScope(const TextAlignScope&) = delete;
-    TextAlignScope& operator=(const TextAlignScope&) = delete;
-
-    void Set(unsigned align) { dc_.SetTextAlign(align); }
-
-private:
-    platform::DeviceContext& dc_;
-    unsigned previous_;
-};
-
-// The background mode (platform::TRANSPARENT or OPAQUE) for a scope.
-class BackgroundModeScope {
-public:
-    BackgroundModeScope(platform::DeviceContext& dc, int mode) : dc_(dc), previous_(dc.SetBkMode(mode)) {}
-    ~BackgroundModeScope() { dc_.SetBkMode(previous_); }
-    BackgroundModeScope(const BackgroundModeScope&) = delete;
-    BackgroundModeScope& operator=(const BackgroundModeScope&) = delete;
-
-private:
-    platform::DeviceContext& dc_;
-    int previous_;
-};
+using TextColourScope = DcSettingScope<platform::Color, &platform::DeviceContext::SetTextColor>;
+// platform::TA_*
+using TextAlignScope = DcSettingScope<unsigned, &platform::DeviceContext::SetTextAlign>;
+// platform::TRANSPARENT or OPAQUE
+using BackgroundModeScope = DcSettingScope<int, &platform::DeviceContext::SetBkMode>;
