@@ -434,12 +434,13 @@ template <typename Fields> bool AddressFileReader::ReadFields(Fields& fields, Ad
 }
 
 void AddressFileReader::PutText(std::span<char> destination, std::string_view field, const FieldStep& step) {
-    const std::string_view text = ReadableText(field, step);
-    std::memcpy(destination.data(), text.data(), text.size());
+    const std::size_t length =
+        step.cutsBlanks ? TrimmedTextLength(field) : recordfile::TextBeforeNul(field).size();
+    std::memcpy(destination.data(), field.data(), length);
     if (step.clearsTail)
-        std::fill(destination.begin() + static_cast<std::ptrdiff_t>(text.size()), destination.end(), '\0');
+        std::fill(destination.begin() + static_cast<std::ptrdiff_t>(length), destination.end(), '\0');
     if (step.fromOem)
-        platform::OemToAnsi(destination.data(), destination.data(), text.size());
+        platform::OemToAnsi(destination.data(), destination.data(), length);
 }
 
 void AddressFileReader::PutNotes(AdressSatz& record, std::string_view field, const FieldStep& step) {

@@ -255,6 +255,20 @@ std::size_t TrimmedLength(const char* text, std::size_t length) {
 }
 
 long ParseNumberField(std::string_view text) {
+    // Digits alone, as the organiser writes numbers, and too few to overflow: no blanks, sign or limit.
+    constexpr std::size_t kDigitsThatFit = 18;
+    long plain = 0;
+    std::size_t digits = 0;
+    for (; digits < text.size() && digits < kDigitsThatFit; ++digits) {
+        const unsigned digit = static_cast<unsigned char>(text[digits]) - unsigned{'0'};
+        if (digit > 9) {
+            break;
+        }
+        plain = plain * 10 + static_cast<long>(digit);
+    }
+    if (digits == text.size()) {
+        return plain;
+    }
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) {
         ++i;

@@ -58,6 +58,8 @@ TEST(RecordFileFormatTest, NumberFieldsAreReadLikeAtolWithoutOverflow) {
                           {"abc", 0},
                           {"1 2", 1},
                           {"15.75", 15},
+                          {"999999999999999999", 999999999999999999},
+                          {"9999999999999999999", LONG_MAX},
                           {"99999999999999999999", LONG_MAX},
                           {"-99999999999999999999", LONG_MIN}};
     for (const Case& c : cases) {
