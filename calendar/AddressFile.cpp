@@ -165,8 +165,10 @@ struct FieldStep {
     std::size_t keep = 0;   // the bytes of it that count
 };
 
-std::string_view ReadableText(std::string_view field, const FieldStep& step) {
-    return step.cutsBlanks ? recordfile::TrimmedText(field) : recordfile::TextBeforeNul(field);
+// The length of a field's text: a text field without its trailing blanks, anything else as it is; both end at
+// a NUL.
+inline std::size_t ReadableLength(std::string_view field, const FieldStep& step) {
+    return step.cutsBlanks ? TrimmedTextLength(field) : recordfile::TextBeforeNul(field).size();
 }
 
 } // namespace
@@ -434,9 +436,10 @@ template <typename Fields> bool AddressFileReader::ReadFields(Fields& fields, Ad
 }
 
 void AddressFileReader::PutText(std::span<char> destination, std::string_view field, const FieldStep& step) {
-    const std::size_t length =
-        step.cutsBlanks ? TrimmedTextLength(field) : recordfile::TextBeforeNul(field).size();
-    std::memcpy(destination.data(), field.data(), length);
+    const std::size_t length = ReadableLength(field, step);
+    // Most fields are blank, and the record is zeroed.
+    if (length != 0)
+        std::memcpy(destination.data(), field.data(), length);
     if (step.clearsTail)
         std::fill(destination.begin() + static_cast<std::ptrdiff_t>(length), destination.end(), '\0');
     if (step.fromOem)
@@ -444,7 +447,7 @@ void AddressFileReader::PutText(std::span<char> destination, std::string_view fi
 }
 
 void AddressFileReader::PutNotes(AdressSatz& record, std::string_view field, const FieldStep& step) {
-    record.Bemerk = ReadableText(field, step);
+    record.Bemerk.assign(field.data(), ReadableLength(field, step));
     if (step.fromOem)
         platform::OemToAnsi(record.Bemerk.data(), record.Bemerk.data(), record.Bemerk.size());
 }
