@@ -7,6 +7,7 @@
 #include "calendar/YearlySeries.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -39,6 +40,30 @@ bool PointeeStartsBefore(const std::unique_ptr<TerminSatz>& a, const std::unique
     return OrderKey(a->start) < OrderKey(b->start);
 }
 
+// Sorts keys a byte at a time from the lowest; a byte that all keys share takes no pass.
+void RadixSort(std::vector<std::uint64_t>& keys) {
+    constexpr int kByteBits = 8;
+    constexpr std::size_t kBuckets = 1 << kByteBits;
+    std::vector<std::uint64_t> sorted(keys.size());
+    for (int shift = 0; shift < 64; shift += kByteBits) {
+        std::array<std::size_t, kBuckets> starts{};
+        for (const std::uint64_t key : keys) {
+            ++starts[key >> shift & (kBuckets - 1)];
+        }
+        if (std::find(starts.begin(), starts.end(), keys.size()) != starts.end()) {
+            continue;
+        }
+        std::size_t start = 0;
+        for (std::size_t& bucket : starts) {
+            start += std::exchange(bucket, start);
+        }
+        for (const std::uint64_t key : keys) {
+            sorted[starts[key >> shift & (kBuckets - 1)]++] = key;
+        }
+        keys.swap(sorted);
+    }
+}
+
 void AssignMissingSeriesIds(OwnedRecords& records) {
     UsedSeriesIds used;
     bool missing = false;
@@ -64,7 +89,7 @@ OwnedRecords MergedByStart(OwnedRecords& records, OwnedRecords& generated) {
     for (std::size_t i = 0; i < generated.size(); ++i) {
         order.push_back(OrderKey(generated[i]->start) << kIndexBits | i);
     }
-    std::sort(order.begin(), order.end());
+    RadixSort(order);
     OwnedRecords merged;
     merged.reserve(records.size() + generated.size());
     auto next = order.begin();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -35,17 +36,16 @@ const TerminSatz& RecordSequence::operator[](std::size_t position) const {
 RecordId RecordSequence::NewIdentity() {
     do {
         ++lastIdentity_;
-    } while (lastIdentity_ == kNoRecordId || byIdentity_.contains(lastIdentity_));
+    } while (lastIdentity_ == kNoRecordId || byIdentity_.Contains(lastIdentity_));
     return lastIdentity_;
 }
 
 TerminSatz* RecordSequence::Find(RecordId identity) const {
-    const auto found = byIdentity_.find(identity);
-    return found != byIdentity_.end() ? found->second : nullptr;
+    return byIdentity_.Find(identity);
 }
 
 RecordId RecordSequence::Insert(std::size_t position, TerminSatz record, RecordId identity) {
-    record.identity_ = identity == kNoRecordId || byIdentity_.contains(identity) ? NewIdentity() : identity;
+    record.identity_ = identity == kNoRecordId || byIdentity_.Contains(identity) ? NewIdentity() : identity;
     auto owned = std::make_unique<TerminSatz>(std::move(record));
     TerminSatz& inserted = *owned;
     if (pieces_.empty()) {
@@ -57,7 +57,7 @@ RecordId RecordSequence::Insert(std::size_t position, TerminSatz record, RecordI
     Piece& target = pieces_[piece];
     const auto at = target.insert(target.begin() + static_cast<std::ptrdiff_t>(offset), std::move(owned));
     try {
-        byIdentity_.emplace(inserted.identity_, &inserted);
+        byIdentity_.Add(inserted.identity_, &inserted);
     } catch (...) {
         target.erase(at);
         throw;
@@ -77,7 +77,7 @@ RecordId RecordSequence::Insert(std::size_t position, TerminSatz record, RecordI
 void RecordSequence::Erase(std::size_t position) {
     const auto [piece, offset] = Locate(position);
     Piece& target = pieces_[piece];
-    byIdentity_.erase(target[offset]->identity_);
+    byIdentity_.Remove(target[offset]->identity_);
     target.erase(target.begin() + static_cast<std::ptrdiff_t>(offset));
     --size_;
     if (target.empty()) {
@@ -90,14 +90,18 @@ void RecordSequence::Erase(std::size_t position) {
 
 void RecordSequence::Assign(OwnedRecords records) {
     Clear();
-    byIdentity_.reserve(records.size());
+    // After Clear no identity is held, so new ones follow the last one without a gap, unless they would
+    // wrap around.
+    if (lastIdentity_ < std::numeric_limits<RecordId>::max() - records.size()) {
+        byIdentity_.StartRun(lastIdentity_ + 1, records.size());
+    }
     for (std::size_t first = 0; first < records.size(); first += kPieceSize) {
         Piece& piece = pieces_.emplace_back();
         const std::size_t end = std::min(first + kPieceSize, records.size());
         piece.reserve(end - first);
         for (std::size_t i = first; i < end; ++i) {
             records[i]->identity_ = NewIdentity();
-            byIdentity_.emplace(records[i]->identity_, records[i].get());
+            byIdentity_.Add(records[i]->identity_, records[i].get());
             piece.push_back(std::move(records[i]));
         }
         starts_.push_back(first);
@@ -108,7 +112,7 @@ void RecordSequence::Assign(OwnedRecords records) {
 void RecordSequence::Clear() {
     pieces_.clear();
     starts_.clear();
-    byIdentity_.clear();
+    byIdentity_.Clear();
     size_ = 0;
     lastPiece_ = 0;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "calendar/IdentityIndex.h"
 #include "calendar/TerminSatz.h"
 
 #include <cstddef>
 #include <memory>
-#include <memory_resource>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,10 +60,8 @@ private:
     RecordId NewIdentity();
 
     std::size_t size_ = 0;
-    // Records never move in memory, so the index holds them directly. Its nodes come from a pool of their
-    // own: a whole file's worth is taken and given back at once.
-    std::pmr::unsynchronized_pool_resource indexNodes_;
-    std::pmr::unordered_map<RecordId, TerminSatz*> byIdentity_{&indexNodes_};
+    // Records never move in memory, so the index holds them directly.
+    IdentityIndex byIdentity_;
     RecordId lastIdentity_ = kNoRecordId; // not reset by Clear, so no identity names two records ever
     mutable std::size_t lastPiece_ = 0;   // walks go forward, so the last piece found is tried first
 };

@@ -404,6 +404,17 @@ TEST(RecordSequenceTest, PositionsFollowInsertionsAndDeletionsAnywhere) {
         r.seriesId = static_cast<std::int16_t>(n);
         return r;
     };
+    // Filled as a file fills it, then changed record by record; an erased identity may come back, as a
+    // replaced record does.
+    OwnedRecords loaded;
+    for (int n = 0; n < 300; ++n) {
+        loaded.push_back(std::make_unique<TerminSatz>(record(-n)));
+        model.push_back(-n);
+    }
+    sequence.Assign(std::move(loaded));
+    for (std::size_t i = 0; i < sequence.Size(); ++i) {
+        identities.push_back(sequence[i].Identity());
+    }
     for (int step = 0; step < 6000; ++step) {
         const bool erase = !model.empty() && random() % 3 == 0;
         const std::size_t at = random() % (model.size() + (erase ? 0 : 1));
@@ -413,7 +424,12 @@ TEST(RecordSequenceTest, PositionsFollowInsertionsAndDeletionsAnywhere) {
             erased.push_back(identities[at]);
             identities.erase(identities.begin() + static_cast<std::ptrdiff_t>(at));
         } else {
-            const RecordId identity = sequence.Insert(at, record(step));
+            const RecordId wanted = !erased.empty() && random() % 4 == 0 ? erased.back() : kNoRecordId;
+            const RecordId identity = sequence.Insert(at, record(step), wanted);
+            if (wanted != kNoRecordId) {
+                ASSERT_EQ(identity, wanted);
+                erased.pop_back();
+            }
             model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), step);
             identities.insert(identities.begin() + static_cast<std::ptrdiff_t>(at), identity);
         }
