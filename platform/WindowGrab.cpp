@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -119,9 +121,44 @@ void GrabAndClose(const QString& path, bool endProgram) {
     }
 }
 
+// Sees the first paint of the main window's client that no modal box stands in front of. The program ends
+// only once that paint is done, so the report means the user sees the client.
+class FirstPaintExit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && IsMainClient(watched) &&
+            QApplication::activeModalWidget() == nullptr) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    static bool IsMainClient(const QObject* object) {
+        const QMainWindow* main = MainWindow();
+        return main != nullptr && main->centralWidget() == object;
+    }
+};
+
+void ArmFirstPaintExitFromEnvironment() {
+    const char* wanted = std::getenv("KALVENTO_EXIT_AFTER_FIRST_PAINT");
+    if (wanted != nullptr && *wanted != '\0') {
+        qApp->installEventFilter(new FirstPaintExit(qApp));
+    }
+}
+
 } // namespace
 
 void ArmWindowGrabFromEnvironment() {
+    ArmFirstPaintExitFromEnvironment();
     const char* path = std::getenv("KALVENTO_GRAB");
     if (path == nullptr || *path == '\0') {
         return;
