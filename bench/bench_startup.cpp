@@ -42,8 +42,6 @@ namespace {
 struct Environment {
     Environment() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        const std::string windows = "/tmp/kalv_bench_startup_" + std::to_string(getpid());
-        setenv("KALVENTO_WINDIR", windows.c_str(), 1);
         platform::EnsureQtApplication();
         // The program's directory holds the language library and the holiday file.
         platform::SetProgramDirectoryForTests(platform::ProgramDirectory() + "/../bin");
