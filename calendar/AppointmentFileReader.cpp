@@ -188,10 +188,7 @@ bool ReadText(RecordInput& input, std::size_t count, std::string& text) {
 
 bool AppointmentFileReader::ReserveForLoading(std::size_t records) {
     const std::size_t slots = std::min<std::size_t>(records, recordfile::kMaxRecords) + kGrowthSlots;
-    try {
-        loaded_.clear();
-        loaded_.reserve(slots);
-    } catch (const std::bad_alloc&) {
+    if (!loaded_.Reserve(slots)) {
         return false;
     }
     store_.SetCapacity(static_cast<int>(slots));
@@ -285,19 +282,19 @@ bool AppointmentFileReader::ReadNamedFields(long headerLength, int version, bool
             damaged = true;
             break;
         }
-        TerminSatz& record = *loaded_.emplace_back(std::make_unique<TerminSatz>());
+        TerminSatz& record = loaded_.Add();
         if (dbase) {
             record.seriesId = static_cast<std::int16_t>(k + 1);
         }
         if (!ReadRecordFields(record, plan, dbase)) {
-            loaded_.pop_back();
+            loaded_.DropLast();
             damaged = true;
             break;
         }
         if (dbase && record.seriesId == 0) {
             record.seriesId = static_cast<std::int16_t>(k + 1);
         }
-        damaged |= !KeepLastRecord(dbase);
+        damaged |= !loaded_.KeepLast(dbase);
     }
     unsigned char end = 0;
     input_.ReadByte(end);
@@ -519,22 +516,14 @@ inline void AppointmentFileReader::ReadInlineNotes(TerminSatz& record, const Fie
     }
 }
 
-bool AppointmentFileReader::KeepLastRecord(bool foreign) {
-    if (!RepairRecord(*loaded_.back(), foreign)) {
-        loaded_.pop_back();
-        return false;
-    }
-    return true;
-}
-
 void AppointmentFileReader::FinishLoading(bool damaged, bool assignSeriesIds, bool modified) {
     readFailed_ = false;
     if (damaged) {
         ReportText(IDS_DAMAGED, IDS_ATTENTION);
     }
-    PrepareForStore(loaded_, assignSeriesIds);
-    const int capacity = static_cast<int>(loaded_.size() + kGrowthSlots);
-    store_.TakeRecords(std::move(loaded_), capacity, modified);
+    OwnedRecords records = loaded_.TakeForStore(assignSeriesIds);
+    const int capacity = static_cast<int>(records.size() + kGrowthSlots);
+    store_.TakeRecords(std::move(records), capacity, modified);
 }
 
 bool AppointmentFileReader::ReadOld(int version, long restOfHeader) {
@@ -568,12 +557,12 @@ bool AppointmentFileReader::ReadOld(int version, long restOfHeader) {
             damaged = true;
             break;
         }
-        if (!ReadOldRecord(*loaded_.emplace_back(std::make_unique<TerminSatz>()), layout)) {
-            loaded_.pop_back();
+        if (!ReadOldRecord(loaded_.Add(), layout)) {
+            loaded_.DropLast();
             damaged = true;
             break;
         }
-        damaged |= !KeepLastRecord(oldDbase);
+        damaged |= !loaded_.KeepLast(oldDbase);
     }
     unsigned char end = 0;
     input_.ReadByte(end);

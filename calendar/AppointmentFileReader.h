@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calendar/LoadedAppointments.h"
 #include "calendar/RecordFileFormat.h"
-#include "calendar/RecordSequence.h"
 #include "calendar/TerminSatz.h"
 
 #include <cstddef>
@@ -71,13 +71,11 @@ private:
     void ReadInlineNotes(TerminSatz& record, const FieldStep& step, bool dbase);
     bool ReadOld(int version, long restOfHeader);
     bool ReadOldRecord(TerminSatz& record, const OldLayout& layout);
-    // Repairs the record just read; false when it had to be dropped.
-    bool KeepLastRecord(bool foreign);
     void FinishLoading(bool damaged, bool assignSeriesIds, bool modified);
 
     ClsListe& store_;
     recordfile::RecordInput& input_;
-    OwnedRecords loaded_;
+    LoadedRecords loaded_;
     std::size_t announced_ = 0; // records that the file announces
     bool readFailed_ = false;   // a field of the record being read ran past the data
     recordfile::FieldLookup fieldLookup_;

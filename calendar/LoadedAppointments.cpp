@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -36,10 +37,6 @@ std::uint64_t OrderKey(const DatumZeit& d) {
            std::uint64_t{d.hour} << 8 | d.minute;
 }
 
-bool PointeeStartsBefore(const std::unique_ptr<TerminSatz>& a, const std::unique_ptr<TerminSatz>& b) {
-    return OrderKey(a->start) < OrderKey(b->start);
-}
-
 // Sorts keys a byte at a time from the lowest; a byte that all keys share takes no pass.
 void RadixSort(std::vector<std::uint64_t>& keys) {
     constexpr int kByteBits = 8;
@@ -64,75 +61,7 @@ void RadixSort(std::vector<std::uint64_t>& keys) {
     }
 }
 
-void AssignMissingSeriesIds(OwnedRecords& records) {
-    UsedSeriesIds used;
-    bool missing = false;
-    for (const auto& r : records) {
-        used.Mark(r->seriesId);
-        missing |= r->seriesId == 0;
-    }
-    for (auto& r : records) {
-        if (missing && r->seriesId == 0) {
-            r->seriesId = used.Next();
-        }
-    }
-}
-
-// Sorting the occurrences and merging them behind the records with the same start ends in the order that
-// inserting them one by one would give. Occurrences of the same start keep the order they were generated in,
-// as a stable sort would: their index is the low part of the sort key.
-OwnedRecords MergedByStart(OwnedRecords& records, OwnedRecords& generated) {
-    constexpr int kIndexBits = 15;
-    static_assert(recordfile::kMaxRecords < 1 << kIndexBits);
-    std::vector<std::uint64_t> order;
-    order.reserve(generated.size());
-    for (std::size_t i = 0; i < generated.size(); ++i) {
-        order.push_back(OrderKey(generated[i]->start) << kIndexBits | i);
-    }
-    RadixSort(order);
-    OwnedRecords merged;
-    merged.reserve(records.size() + generated.size());
-    auto next = order.begin();
-    auto moveOccurrence = [&merged, &generated, &next] {
-        merged.push_back(std::move(generated[*next & ((1U << kIndexBits) - 1)]));
-        ++next;
-    };
-    for (auto& record : records) {
-        const std::uint64_t key = OrderKey(record->start) << kIndexBits;
-        while (next != order.end() && *next < key) {
-            moveOccurrence();
-        }
-        merged.push_back(std::move(record));
-    }
-    while (next != order.end()) {
-        moveOccurrence();
-    }
-    return merged;
-}
-
-// Every series head gets its occurrences of the following years.
-void ExpandYearlySeries(OwnedRecords& records) {
-    const int perSeries = GeneratedPerSeries();
-    const DatumZeit cutoff = SeriesCutoff();
-    OwnedRecords generated;
-    for (std::size_t i = 0; i < records.size() && perSeries > 0; ++i) {
-        if (!records[i]->IsSeriesHead()) {
-            continue;
-        }
-        for (TerminSatz& occurrence : GeneratedOccurrences(*records[i], perSeries, cutoff)) {
-            if (records.size() + generated.size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
-                break;
-            }
-            generated.push_back(std::make_unique<TerminSatz>(std::move(occurrence)));
-        }
-    }
-    if (!generated.empty()) {
-        records = MergedByStart(records, generated);
-    }
-}
-
-} // namespace
-
+// Checks a record read from a file and mends what it can; false when it cannot be kept.
 bool RepairRecord(TerminSatz& record, bool foreign) {
     const std::uint8_t day = record.start.day;
     if (!RepairDate(record.start, FIRST_VALID_YEAR, LAST_VALID_YEAR)) {
@@ -160,12 +89,119 @@ bool RepairRecord(TerminSatz& record, bool foreign) {
     return true;
 }
 
-void PrepareForStore(OwnedRecords& records, bool assignSeriesIds) {
-    if (!std::is_sorted(records.begin(), records.end(), PointeeStartsBefore)) {
-        std::stable_sort(records.begin(), records.end(), PointeeStartsBefore);
+// Sorting the occurrences and merging them behind the records with the same start ends in the order that
+// inserting them one by one would give. Occurrences of the same start keep the order they were generated in,
+// as a stable sort would: their index is the low part of the sort key.
+OwnedRecords MergedByStart(OwnedRecords& records, const std::vector<std::uint64_t>& keys,
+                           OwnedRecords& generated) {
+    constexpr int kIndexBits = 15;
+    static_assert(recordfile::kMaxRecords < 1 << kIndexBits);
+    std::vector<std::uint64_t> order;
+    order.reserve(generated.size());
+    for (std::size_t i = 0; i < generated.size(); ++i) {
+        order.push_back(OrderKey(generated[i]->start) << kIndexBits | i);
     }
-    if (assignSeriesIds) {
-        AssignMissingSeriesIds(records);
+    RadixSort(order);
+    OwnedRecords merged;
+    merged.reserve(records.size() + generated.size());
+    auto next = order.begin();
+    auto moveOccurrence = [&merged, &generated, &next] {
+        merged.push_back(std::move(generated[*next & ((1U << kIndexBits) - 1)]));
+        ++next;
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::uint64_t key = keys[i] << kIndexBits;
+        while (next != order.end() && *next < key) {
+            moveOccurrence();
+        }
+        merged.push_back(std::move(records[i]));
     }
-    ExpandYearlySeries(records);
+    while (next != order.end()) {
+        moveOccurrence();
+    }
+    return merged;
+}
+
+} // namespace
+
+bool LoadedRecords::Reserve(std::size_t count) {
+    try {
+        records_.reserve(count);
+        keys_.reserve(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+TerminSatz& LoadedRecords::Add() {
+    return *records_.emplace_back(std::make_unique<TerminSatz>());
+}
+
+void LoadedRecords::DropLast() {
+    records_.pop_back();
+}
+
+bool LoadedRecords::KeepLast(bool foreign) {
+    TerminSatz& record = *records_.back();
+    if (!RepairRecord(record, foreign)) {
+        DropLast();
+        return false;
+    }
+    // Noted while the record is at hand, so that preparing the store need not visit every record again.
+    const std::uint64_t key = OrderKey(record.start);
+    sorted_ &= keys_.empty() || keys_.back() <= key;
+    keys_.push_back(key);
+    usedIds_.Mark(record.seriesId);
+    missingIds_ |= record.seriesId == 0;
+    if (record.IsSeriesHead()) {
+        heads_.push_back(records_.size() - 1);
+    }
+    return true;
+}
+
+OwnedRecords LoadedRecords::TakeForStore(bool assignSeriesIds) {
+    if (!sorted_) {
+        SortByStart();
+    }
+    if (assignSeriesIds && missingIds_) {
+        for (auto& record : records_) {
+            if (record->seriesId == 0) {
+                record->seriesId = usedIds_.Next();
+            }
+        }
+    }
+    ExpandYearlySeries();
+    return std::move(records_);
+}
+
+// Foreign files need not be sorted; a walk over an unsorted store would stop early.
+void LoadedRecords::SortByStart() {
+    std::stable_sort(records_.begin(), records_.end(),
+                     [](const auto& a, const auto& b) { return OrderKey(a->start) < OrderKey(b->start); });
+    heads_.clear();
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        keys_[i] = OrderKey(records_[i]->start);
+        if (records_[i]->IsSeriesHead()) {
+            heads_.push_back(i);
+        }
+    }
+}
+
+// Every series head gets its occurrences of the following years.
+void LoadedRecords::ExpandYearlySeries() {
+    const int perSeries = GeneratedPerSeries();
+    const DatumZeit cutoff = SeriesCutoff();
+    OwnedRecords generated;
+    for (std::size_t i = 0; i < heads_.size() && perSeries > 0; ++i) {
+        for (TerminSatz& occurrence : GeneratedOccurrences(*records_[heads_[i]], perSeries, cutoff)) {
+            if (records_.size() + generated.size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
+                break;
+            }
+            generated.push_back(std::make_unique<TerminSatz>(std::move(occurrence)));
+        }
+    }
+    if (!generated.empty()) {
+        records_ = MergedByStart(records_, keys_, generated);
+    }
 }
