@@ -186,6 +186,9 @@ bool ReadText(RecordInput& input, std::size_t count, std::string& text) {
 
 } // namespace
 
+AppointmentFileReader::AppointmentFileReader(ClsListe& store, RecordInput& input)
+    : store_(store), input_(input), loaded_(store.RecordMemoryForReading()) {}
+
 bool AppointmentFileReader::ReserveForLoading(std::size_t records) {
     const std::size_t slots = std::min<std::size_t>(records, recordfile::kMaxRecords) + kGrowthSlots;
     if (!loaded_.Reserve(slots)) {

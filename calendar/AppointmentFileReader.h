@@ -15,7 +15,7 @@ class ClsListe;
 // repaired, sorted and given their yearly occurrences here and handed to the store in one piece at the end.
 class AppointmentFileReader {
 public:
-    AppointmentFileReader(ClsListe& store, recordfile::RecordInput& input) : store_(store), input_(input) {}
+    AppointmentFileReader(ClsListe& store, recordfile::RecordInput& input);
     AppointmentFileReader(const AppointmentFileReader&) = delete;
     AppointmentFileReader& operator=(const AppointmentFileReader&) = delete;
 

@@ -135,7 +135,7 @@ bool LoadedRecords::Reserve(std::size_t count) {
 }
 
 TerminSatz& LoadedRecords::Add() {
-    return *records_.emplace_back(std::make_unique<TerminSatz>());
+    return *records_.emplace_back(memory_.New());
 }
 
 void LoadedRecords::DropLast() {
@@ -198,7 +198,7 @@ void LoadedRecords::ExpandYearlySeries() {
             if (records_.size() + generated.size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
                 break;
             }
-            generated.push_back(std::make_unique<TerminSatz>(std::move(occurrence)));
+            generated.push_back(memory_.New(std::move(occurrence)));
         }
     }
     if (!generated.empty()) {

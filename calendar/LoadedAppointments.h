@@ -14,6 +14,9 @@
 // the same start.
 class LoadedRecords {
 public:
+    // The records are taken from the memory of the store they are for.
+    explicit LoadedRecords(RecordMemory& memory) : memory_(memory) {}
+
     // False when there is no memory for that many.
     bool Reserve(std::size_t count);
     // A new empty record at the end, to be read into.
@@ -28,6 +31,7 @@ private:
     void SortByStart();
     void ExpandYearlySeries();
 
+    RecordMemory& memory_;
     OwnedRecords records_;
     std::vector<std::uint64_t> keys_; // the start of each record, packed
     std::vector<std::size_t> heads_;  // where the yearly series heads stand

@@ -46,7 +46,7 @@ TerminSatz* RecordSequence::Find(RecordId identity) const {
 
 RecordId RecordSequence::Insert(std::size_t position, TerminSatz record, RecordId identity) {
     record.identity_ = identity == kNoRecordId || byIdentity_.Contains(identity) ? NewIdentity() : identity;
-    auto owned = std::make_unique<TerminSatz>(std::move(record));
+    OwnedRecord owned = memory_.New(std::move(record));
     TerminSatz& inserted = *owned;
     if (pieces_.empty()) {
         pieces_.emplace_back();
@@ -92,7 +92,8 @@ void RecordSequence::Assign(OwnedRecords records) {
     Clear();
     // After Clear no identity is held, so new ones follow the last one without a gap, unless they would
     // wrap around.
-    if (lastIdentity_ < std::numeric_limits<RecordId>::max() - records.size()) {
+    const bool inRun = lastIdentity_ < std::numeric_limits<RecordId>::max() - records.size();
+    if (inRun) {
         byIdentity_.StartRun(lastIdentity_ + 1, records.size());
     }
     for (std::size_t first = 0; first < records.size(); first += kPieceSize) {
@@ -100,7 +101,7 @@ void RecordSequence::Assign(OwnedRecords records) {
         const std::size_t end = std::min(first + kPieceSize, records.size());
         piece.reserve(end - first);
         for (std::size_t i = first; i < end; ++i) {
-            records[i]->identity_ = NewIdentity();
+            records[i]->identity_ = inRun ? ++lastIdentity_ : NewIdentity();
             byIdentity_.Add(records[i]->identity_, records[i].get());
             piece.push_back(std::move(records[i]));
         }

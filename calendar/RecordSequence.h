@@ -1,14 +1,13 @@
 #pragma once
 
 #include "calendar/IdentityIndex.h"
+#include "calendar/RecordMemory.h"
 #include "calendar/TerminSatz.h"
 
 #include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
-
-using OwnedRecords = std::vector<std::unique_ptr<TerminSatz>>;
 
 // The store's records in order, kept in pieces of a few hundred: an insertion or deletion anywhere moves
 // only the handles of one piece, so filling a store one record at a time in any order stays fast, while
@@ -24,8 +23,9 @@ public:
     // otherwise (and for kNoRecordId) a new one; the identity taken is returned.
     RecordId Insert(std::size_t position, TerminSatz record, RecordId identity = kNoRecordId);
     void Erase(std::size_t position);
-    // Every record gets a new identity.
+    // Every record gets a new identity; the records must come from Memory().
     void Assign(OwnedRecords records);
+    RecordMemory& Memory() { return memory_; }
     void Clear();
     // nullptr once the record has gone.
     TerminSatz* Find(RecordId identity) const;
@@ -53,8 +53,9 @@ private:
     std::pair<std::size_t, std::size_t> Locate(std::size_t position) const;
     void RenumberFrom(std::size_t piece);
 
-    using Piece = std::vector<std::unique_ptr<TerminSatz>>;
+    using Piece = OwnedRecords;
 
+    RecordMemory memory_; // first, so that it outlives the records
     std::vector<Piece> pieces_;
     std::vector<std::size_t> starts_; // the position of each piece's first record
     RecordId NewIdentity();

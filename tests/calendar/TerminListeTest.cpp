@@ -408,7 +408,7 @@ TEST(RecordSequenceTest, PositionsFollowInsertionsAndDeletionsAnywhere) {
     // replaced record does.
     OwnedRecords loaded;
     for (int n = 0; n < 300; ++n) {
-        loaded.push_back(std::make_unique<TerminSatz>(record(-n)));
+        loaded.push_back(sequence.Memory().New(record(-n)));
         model.push_back(-n);
     }
     sequence.Assign(std::move(loaded));
