@@ -241,10 +241,16 @@ bool AppointmentFileReader::Read() {
     const std::string status = FormatText(LoadLangText(IDS_OPENING), {CurrentDataFileHost().CurrentPath()});
     CurrentDataFileHost().ShowStatus(status);
     bool read = false;
-    if ((own && version < kFirstBlockVersion) || version == kOldDbaseVersion) {
-        read = ReadOld(version, headerLength - static_cast<long>(recordfile::kBlockSize));
-    } else {
-        read = ReadNamedFields(headerLength, version, dbase);
+    try {
+        if ((own && version < kFirstBlockVersion) || version == kOldDbaseVersion) {
+            read = ReadOld(version, headerLength - static_cast<long>(recordfile::kBlockSize));
+        } else {
+            read = ReadNamedFields(headerLength, version, dbase);
+        }
+    } catch (const std::bad_alloc&) {
+        // Records are taken one by one; a file that does not fit is refused whole, not half loaded.
+        store_.Clear();
+        ReportText(IDS_NO_MEMORY, kProductCaption);
     }
     store_.SetLoading(false);
     return read;

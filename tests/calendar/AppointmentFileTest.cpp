@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory_resource>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -691,6 +693,45 @@ TEST_F(AppointmentFileTest, EachPartOfADateIsReadAsAtolReadsIt) {
         ASSERT_EQ(store.Count(), 1);
         EXPECT_EQ(store.At(0).end, c.expected);
     }
+}
+
+// Memory that serves until it is told that it has run out.
+class ExhaustibleMemory : public std::pmr::memory_resource {
+public:
+    bool exhausted = false;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        if (exhausted) {
+            throw std::bad_alloc();
+        }
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+};
+
+TEST_F(AppointmentFileTest, AFileWhoseRecordsFindNoMemoryIsRefusedWithAMessage) {
+    const std::string bytes = AppointmentFileBuilder::Own()
+                                  .Appointment(2026, 1, 1, 8, "eins")
+                                  .Appointment(2026, 1, 2, 8, "zwei")
+                                  .Bytes();
+    ExhaustibleMemory memory;
+    std::pmr::memory_resource* const previous = std::pmr::set_default_resource(&memory);
+    ClsListe starved; // its records come from that memory
+    std::pmr::set_default_resource(previous);
+    memory.exhausted = true;
+    boxes.Expect(Ansi("Freier Speicher ist nicht ausreichend."), "Kalvento", platform::IDOK);
+    recordfile::RecordInput input(
+        std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    EXPECT_FALSE(starved.Read(input));
+    EXPECT_EQ(starved.Count(), 0);
+    EXPECT_FALSE(starved.IsLoading());
+    memory.exhausted = false;
 }
 
 TEST_F(AppointmentFileTest, MoreThan28FieldsAreReportedAndPassedOver) {
