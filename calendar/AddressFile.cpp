@@ -68,9 +68,6 @@ constexpr int kVersionSecondBlock = 590;
 constexpr std::size_t kMaxPostalCode = 5;
 constexpr int kBlockUnit = 256;
 constexpr std::size_t kMostBlocks = 255;
-// Several records with the longest notes, so that the window moves on seldom; yet small enough to stay in
-// the processor's cache, unlike the whole file.
-constexpr std::size_t kReadWindow = 512 * 1024;
 
 bool IsTextRow(int row) {
     return row <= kLastTextRow || row == kSortRow;
@@ -513,7 +510,7 @@ bool ClsAdrListe::Read(platform::File& file, int kind) {
     }
     if (file.Seek(0, platform::SeekFrom::Begin) != 0)
         return false;
-    RecordInput input(file, kReadWindow);
+    RecordInput input(file, recordfile::kReadWindow);
     return Read(input, kind);
 }
 

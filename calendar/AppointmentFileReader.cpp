@@ -634,12 +634,10 @@ bool AppointmentFileReader::ReadOldRecord(TerminSatz& record, const OldLayout& l
 }
 
 bool ClsListe::Read(platform::File& file) {
-    recordfile::WholeFile whole;
-    if (!recordfile::ReadWholeFile(file, whole)) {
-        RecordInput input(file);
-        return Read(input);
+    if (file.Seek(0, platform::SeekFrom::Begin) != 0) {
+        return false;
     }
-    RecordInput input(whole.Bytes());
+    RecordInput input(file, recordfile::kReadWindow);
     const bool read = Read(input);
     // The addresses of a combined file follow where the appointments end.
     file.Seek(input.Position(), platform::SeekFrom::Begin);

@@ -184,24 +184,6 @@ bool RecordInput::Refill(std::size_t count) {
     return Holds(count);
 }
 
-bool ReadWholeFile(platform::File& file, WholeFile& whole) {
-    // Far beyond a full store of either kind; a larger file is read piece by piece.
-    constexpr long kLargestHeld = 256L << 20;
-    whole = {};
-    const long size = file.Size();
-    if (size < 0 || size > kLargestHeld || file.Seek(0, platform::SeekFrom::Begin) != 0) {
-        return false;
-    }
-    try {
-        whole.data = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    const long got = file.Read(whole.data.get(), static_cast<std::size_t>(size));
-    whole.size = got > 0 ? static_cast<std::size_t>(got) : 0;
-    return got >= 0;
-}
-
 bool ReadFieldTable(RecordInput& input, long headerLength, std::size_t maxFields, LengthRule rule,
                     FieldTable& table) {
     table = {};

@@ -27,6 +27,10 @@ constexpr unsigned char kActiveRecord = ' ';
 constexpr unsigned char kDbaseSignature = 3;
 // The header's record count is a signed 16-bit number.
 constexpr int kMaxRecords = 32767;
+// How much of a file a reader holds: several records with the longest notes, so that the window moves on
+// seldom; yet small enough to stay in the processor's cache and to cost few page faults, unlike the whole
+// file.
+constexpr std::size_t kReadWindow = 512 * 1024;
 
 // Offsets of the first block.
 constexpr std::size_t kCountOffset = 4;
@@ -137,17 +141,6 @@ private:
     long position_ = 0;
     long size_ = 0;
 };
-
-// The whole file from its start, when it is small enough to hold: a reader then takes its many small fields
-// from memory, not each through the file layer. False (nothing held) when the file is too large or
-// unreadable.
-struct WholeFile {
-    std::unique_ptr<unsigned char[]> data; // not cleared first: every byte kept is read
-    std::size_t size = 0;
-
-    std::span<const unsigned char> Bytes() const { return {data.get(), size}; }
-};
-bool ReadWholeFile(platform::File& file, WholeFile& whole);
 
 // The fields that a header declares. Reading stops at the 0x0D that ends the descriptors, or when fewer than
 // 32 header bytes are left; fields beyond maxFields are kept too, so that records can still be passed over

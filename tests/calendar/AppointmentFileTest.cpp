@@ -374,6 +374,38 @@ TEST_F(AppointmentFileTest, ReadingAFileStopsRightBehindItsEndByte) {
         << "where the address half of a combined file begins";
 }
 
+TEST_F(AppointmentFileTest, AFileLargerThanTheReadWindowReadsAsItsBytesInMemory) {
+    // A third of them keep their notes in blocks, so the window moves on inside records and notes blocks.
+    for (int n = 0; n < 2000; ++n) {
+        store.InsertSorted(Sample(n));
+    }
+    const std::string large = Written();
+    ASSERT_GT(large.size(), 2 * recordfile::kReadWindow);
+    const std::string path = dir.File("large.kvd");
+    for (const std::size_t cut :
+         {large.size(), std::size_t{600'001}, large.size() / 2 + 7, large.size() - 2}) {
+        SCOPED_TRACE(cut);
+        const bool damaged = cut != large.size();
+        if (damaged) {
+            ExpectDamaged();
+        }
+        ASSERT_TRUE(ReadBytes(large.substr(0, cut)));
+        const std::string fromMemory = Written();
+        // A whole file is followed by the address half of a combined file.
+        testsupport::WriteWholeFile(path, damaged ? large.substr(0, cut) : large + "kva the address half");
+        platform::File file =
+            platform::File::Open(path, platform::FileAccess::Read, platform::FileShare::DenyNone);
+        if (damaged) {
+            ExpectDamaged();
+        }
+        ASSERT_TRUE(store.Read(file));
+        EXPECT_EQ(Written(), fromMemory);
+        if (!damaged) {
+            EXPECT_EQ(file.Tell(), static_cast<long>(large.size()));
+        }
+    }
+}
+
 TEST_F(AppointmentFileTest, DbaseExportIsReadByDbfreadWithTheFieldsOfTheFormat) {
     if (!HasDbfread()) {
         GTEST_SKIP() << "python3-dbfread is not installed (make.sh installs it)";
