@@ -188,17 +188,22 @@ void LoadedRecords::SortByStart() {
     }
 }
 
-// Every series head gets its occurrences of the following years.
+// Every series head gets its occurrences of the following years, each made in its own record at once.
 void LoadedRecords::ExpandYearlySeries() {
     const int perSeries = GeneratedPerSeries();
+    const auto maxRecords = static_cast<std::size_t>(recordfile::kMaxRecords);
+    if (perSeries <= 0 || records_.size() >= maxRecords) {
+        return;
+    }
     const DatumZeit cutoff = SeriesCutoff();
+    const std::size_t room = maxRecords - records_.size();
     OwnedRecords generated;
-    for (std::size_t i = 0; i < heads_.size() && perSeries > 0; ++i) {
-        for (TerminSatz& occurrence : GeneratedOccurrences(*records_[heads_[i]], perSeries, cutoff)) {
-            if (records_.size() + generated.size() >= static_cast<std::size_t>(recordfile::kMaxRecords)) {
-                break;
-            }
-            generated.push_back(memory_.New(std::move(occurrence)));
+    generated.reserve(std::min(room, heads_.size() * static_cast<std::size_t>(perSeries)));
+    for (std::size_t i = 0; i < heads_.size() && generated.size() < room; ++i) {
+        const TerminSatz& head = *records_[heads_[i]];
+        const OccurrenceSteps steps = GeneratedSteps(head, perSeries, cutoff);
+        for (int step = steps.first; step <= steps.last && generated.size() < room; ++step) {
+            MakeOccurrence(*generated.emplace_back(memory_.New(head)), head, step);
         }
     }
     if (!generated.empty()) {

@@ -24,6 +24,9 @@ using OwnedRecords = std::vector<OwnedRecord>;
 class RecordMemory {
 public:
     OwnedRecord New() { return OwnedRecord(Allocator().new_object<TerminSatz>(), RecordDeleter{&pool_}); }
+    OwnedRecord New(const TerminSatz& record) {
+        return OwnedRecord(Allocator().new_object<TerminSatz>(record), RecordDeleter{&pool_});
+    }
     OwnedRecord New(TerminSatz&& record) {
         return OwnedRecord(Allocator().new_object<TerminSatz>(std::move(record)), RecordDeleter{&pool_});
     }

@@ -31,8 +31,9 @@ bool IsOldMember(const TerminSatz& member, const DatumZeit& cutoff) {
            CompareDateTime(member.start, cutoff) <= 0;
 }
 
-TerminSatz SeriesMember(const TerminSatz& head, int steps) {
-    TerminSatz member = head;
+namespace {
+
+void MoveToMember(TerminSatz& member, const TerminSatz& head, int steps) {
     const int day = std::min(SeriesDay(head), kLongestMonth);
     const long year = head.start.year + static_cast<long>(steps) * SeriesStepYears(head);
     member.start.year = static_cast<std::int16_t>(std::min<long>(year, LAST_VALID_YEAR + 1));
@@ -46,6 +47,13 @@ TerminSatz SeriesMember(const TerminSatz& head, int steps) {
         member.reminder = DatumZeit{};
     }
     member.reminderTemplate = member.reminder;
+}
+
+} // namespace
+
+TerminSatz SeriesMember(const TerminSatz& head, int steps) {
+    TerminSatz member = head;
+    MoveToMember(member, head, steps);
     return member;
 }
 
@@ -60,17 +68,26 @@ int StepsToCurrentMember(const TerminSatz& head, const DatumZeit& cutoff) {
     return steps;
 }
 
-std::vector<TerminSatz> GeneratedOccurrences(const TerminSatz& head, int count, const DatumZeit& cutoff) {
-    std::vector<TerminSatz> occurrences;
-    occurrences.reserve(static_cast<std::size_t>(std::max(count, 0)) + 1);
+OccurrenceSteps GeneratedSteps(const TerminSatz& head, int count, const DatumZeit& cutoff) {
     const int current = StepsToCurrentMember(head, cutoff);
-    for (int steps = std::max(current, 1); steps <= current + count; ++steps) {
-        TerminSatz occurrence = SeriesMember(head, steps);
-        if (occurrence.start.year > LAST_VALID_YEAR) {
-            break;
-        }
-        occurrence.flags = static_cast<std::uint16_t>((occurrence.flags | TF_GENERATED) & ~TF_DONE);
-        occurrences.push_back(std::move(occurrence));
+    // Years grow with the steps, so the last step still inside the calendar ends the series.
+    const long lastInCalendar =
+        (LAST_VALID_YEAR - static_cast<long>(head.start.year)) / SeriesStepYears(head);
+    return {std::max(current, 1),
+            static_cast<int>(std::min<long>(current + static_cast<long>(count), lastInCalendar))};
+}
+
+void MakeOccurrence(TerminSatz& copyOfHead, const TerminSatz& head, int steps) {
+    MoveToMember(copyOfHead, head, steps);
+    copyOfHead.flags = static_cast<std::uint16_t>((copyOfHead.flags | TF_GENERATED) & ~TF_DONE);
+}
+
+std::vector<TerminSatz> GeneratedOccurrences(const TerminSatz& head, int count, const DatumZeit& cutoff) {
+    const OccurrenceSteps steps = GeneratedSteps(head, count, cutoff);
+    std::vector<TerminSatz> occurrences;
+    occurrences.reserve(static_cast<std::size_t>(std::max(steps.last - steps.first + 1, 0)));
+    for (int step = steps.first; step <= steps.last; ++step) {
+        MakeOccurrence(occurrences.emplace_back(head), head, step);
     }
     return occurrences;
 }

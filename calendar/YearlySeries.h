@@ -28,6 +28,14 @@ int StepsToCurrentMember(const TerminSatz& head, const DatumZeit& cutoff);
 // The occurrences generated for a head: from the member that a save keeps on (unless that is the head
 // itself), count more after it, so that the years shown are those a reload after saving shows.
 std::vector<TerminSatz> GeneratedOccurrences(const TerminSatz& head, int count, const DatumZeit& cutoff);
+// The same occurrences for callers that keep them elsewhere: the steps from the head that they lie at (none
+// when last is below first), and a copy of the head turned into the occurrence at a step.
+struct OccurrenceSteps {
+    int first;
+    int last;
+};
+OccurrenceSteps GeneratedSteps(const TerminSatz& head, int count, const DatumZeit& cutoff);
+void MakeOccurrence(TerminSatz& copyOfHead, const TerminSatz& head, int steps);
 
 // The head keeps its step where the end date would stand.
 void SetSeriesStep(TerminSatz& head, int years);

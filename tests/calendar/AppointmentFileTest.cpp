@@ -319,6 +319,8 @@ TEST_F(AppointmentFileTest, ReadingFollowsTheStoredStepAndTheSeriesDay) {
          10,
          "2026",
          {{2027, 3, 10, 9, 0}, {2028, 3, 10, 9, 0}, {2029, 3, 10, 9, 0}}},
+        {"the calendar's last year ends the series", 3997, 10, "2", {{3999, 3, 10, 9, 0}}},
+        {"a head in the last year has no occurrences", 3999, 10, "1", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
