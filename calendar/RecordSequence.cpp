@@ -7,6 +7,19 @@
 namespace {
 
 constexpr std::size_t kPieceSize = 128;
+constexpr std::size_t kFreeAhead = 8;
+
+// The records of a store lie scattered and mostly out of the cache by the time they are given back; fetching
+// a few ahead of the one being freed lets their misses overlap.
+void FreeRecords(OwnedRecords& records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (const TerminSatz* ahead =
+                i + kFreeAhead < records.size() ? records[i + kFreeAhead].get() : nullptr) {
+            __builtin_prefetch(&ahead->notes);
+        }
+        records[i].reset();
+    }
+}
 
 } // namespace
 
@@ -111,6 +124,9 @@ void RecordSequence::Assign(OwnedRecords records) {
 }
 
 void RecordSequence::Clear() {
+    for (Piece& piece : pieces_) {
+        FreeRecords(piece);
+    }
     pieces_.clear();
     starts_.clear();
     byIdentity_.Clear();
