@@ -270,6 +270,11 @@ bool AppointmentFileReader::AcceptPassword(const recordfile::FirstBlock& first) 
     return false;
 }
 
+bool AppointmentFileReader::NextRecordIsActive() {
+    unsigned char deletion = 0;
+    return input_.ReadByte(deletion) && deletion == recordfile::kActiveRecord;
+}
+
 bool AppointmentFileReader::ReadNamedFields(long headerLength, int version, bool dbase) {
     recordfile::FieldTable table;
     const auto rule = dbase ? recordfile::LengthRule::LengthAndDecimals : recordfile::LengthRule::Int16;
@@ -286,8 +291,7 @@ bool AppointmentFileReader::ReadNamedFields(long headerLength, int version, bool
     const std::vector<FieldStep> plan = PlanFields(table);
     bool damaged = false;
     for (std::size_t k = 0; k < announced_; ++k) {
-        unsigned char deletion = 0;
-        if (!input_.ReadByte(deletion) || deletion != recordfile::kActiveRecord) {
+        if (!NextRecordIsActive()) {
             damaged = true;
             break;
         }
@@ -561,8 +565,7 @@ bool AppointmentFileReader::ReadOld(int version, long restOfHeader) {
                            !oldDbase && version >= kAddressFieldsVersion};
     bool damaged = false;
     for (std::size_t k = 0; k < announced_; ++k) {
-        unsigned char deletion = 0;
-        if (!input_.ReadByte(deletion) || deletion != recordfile::kActiveRecord) {
+        if (!NextRecordIsActive()) {
             damaged = true;
             break;
         }

@@ -58,6 +58,8 @@ private:
     bool ReserveForLoading(std::size_t records);
     bool AcceptPassword(const recordfile::FirstBlock& first);
     bool ReadNamedFields(long headerLength, int version, bool dbase);
+    // Reads the next record's deletion mark; false when the data ends there or the record is marked deleted.
+    bool NextRecordIsActive();
     std::vector<FieldStep> PlanFields(const recordfile::FieldTable& table);
     static FieldStep PlanField(const recordfile::DbfFieldDef& field, int row);
     static FieldStep::Kind NumberKind(int row);
