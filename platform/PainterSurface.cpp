@@ -30,16 +30,20 @@ QPolygon ToQPolygon(const std::vector<Point>& points) {
     return polygon;
 }
 
-QString FontKey(const FontSpec& font) {
-    return QString::fromStdString(font.face) + QLatin1Char('/') + QString::number(font.height) +
-           QLatin1Char('/') + QString::number(font.weight) +
-           (font.italic ? QLatin1String("/i") : QLatin1String(""));
+// Whether two specs give the same Qt font: the pitch and family do not take part in choosing it.
+bool SameQtFont(const FontSpec& a, const FontSpec& b) {
+    return a.height == b.height && a.weight == b.weight && a.italic == b.italic && a.face == b.face;
 }
 
+// Widths remembered per font: more than a page shows, few enough that a long print job stays small.
+constexpr std::size_t kRememberedWidths = 4096;
+
 // A positive height asks for the whole character cell, so the pixel size is the largest whose line
-// height does not exceed it.
+// height does not exceed it. Each size asked loads a font through a costly match; the substitute faces'
+// lines are about 1.11 times their pixel size, so the search starts at the answer or just above it and
+// mostly asks two sizes.
 int PixelSizeForCellHeight(QFont font, int cellHeight) {
-    int size = std::max(1, cellHeight * 8 / 9);
+    int size = std::max(1, (cellHeight * 9 + 9) / 10);
     auto heightAt = [&font](int pixels) {
         font.setPixelSize(pixels);
         return QFontMetrics(font).height();
@@ -82,13 +86,20 @@ QFont QtFont(const FontSpec& spec) {
 PainterSurface::PainterSurface(QPainter& painter, int resolution, QSize deviceSize)
     : painter_(painter), resolution_(resolution), deviceSize_(deviceSize) {}
 
-const QFont& PainterSurface::Resolve(const FontSpec& spec) {
-    const QString key = FontKey(spec);
-    auto found = fonts_.find(key);
+PainterSurface::ResolvedFont& PainterSurface::Resolve(const FontSpec& spec) {
+    if (lastResolved_ != nullptr && SameQtFont(lastResolved_->spec, spec)) {
+        return *lastResolved_;
+    }
+    const auto found = std::find_if(fonts_.begin(), fonts_.end(), [&spec](const ResolvedFont& font) {
+        return SameQtFont(font.spec, spec);
+    });
     if (found != fonts_.end()) {
+        lastResolved_ = &*found;
         return *found;
     }
-    return *fonts_.insert(key, QtFont(spec));
+    const QFont font = QtFont(spec);
+    lastResolved_ = &fonts_.emplace_back(spec, font, QFontMetrics(font));
+    return *lastResolved_;
 }
 
 void PainterSurface::Line(Point from, Point to, int width, Color color) {
@@ -147,25 +158,40 @@ void PainterSurface::Invert(const Rect& rect) {
 
 void PainterSurface::Text(Point topLeft, std::string_view ansi, const FontSpec& spec, Color color,
                           const Color* background) {
-    const QFont& font = Resolve(spec);
-    const QFontMetrics metrics(font);
+    const ResolvedFont& font = Resolve(spec);
+    const QFontMetrics& metrics = font.metrics;
     const QString text = ToQString(ansi);
     if (background != nullptr) {
         painter_.fillRect(QRect(topLeft.x, topLeft.y, metrics.horizontalAdvance(text), metrics.height()),
                           ToQColor(*background));
     }
-    painter_.setFont(font);
+    painter_.setFont(font.font);
     painter_.setPen(ToQColor(color));
     painter_.drawText(QPoint(topLeft.x, topLeft.y + metrics.ascent()), text);
 }
 
 int PainterSurface::TextWidth(std::string_view ansi, const FontSpec& spec) {
-    return QFontMetrics(Resolve(spec)).horizontalAdvance(ToQString(ansi));
+    ResolvedFont& font = Resolve(spec);
+    const auto found = font.widths.find(ansi);
+    if (found != font.widths.end()) {
+        return found->second;
+    }
+    if (font.widths.size() >= kRememberedWidths) {
+        font.widths.clear();
+    }
+    const int width = font.metrics.horizontalAdvance(ToQString(ansi));
+    font.widths.emplace(ansi, width);
+    return width;
 }
 
 TextMetrics PainterSurface::Metrics(const FontSpec& spec) {
-    const QFontMetrics metrics(Resolve(spec));
-    return {metrics.height(), metrics.ascent(), metrics.descent(), metrics.averageCharWidth()};
+    ResolvedFont& font = Resolve(spec);
+    if (!font.textMetrics) {
+        const QFontMetrics& metrics = font.metrics;
+        font.textMetrics =
+            TextMetrics{metrics.height(), metrics.ascent(), metrics.descent(), metrics.averageCharWidth()};
+    }
+    return *font.textMetrics;
 }
 
 void PainterSurface::SetClip(const Rect* rect) {

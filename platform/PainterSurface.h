@@ -3,8 +3,16 @@
 #include "platform/DeviceContext.h"
 
 #include <QFont>
-#include <QHash>
+#include <QFontMetrics>
 #include <QSize>
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 class QPainter;
 
@@ -30,12 +38,27 @@ public:
     void SetClip(const Rect* rect) override;
 
 private:
-    const QFont& Resolve(const FontSpec& font);
+    // Hashes texts and looks them up by view, so that a measured text is not copied to be found again.
+    struct TextHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    // A font the painters asked for, with what was measured in it: a paint measures the same texts (the
+    // marks, the day numbers, the prefixes a cut line tries) over and over, and shaping them costs.
+    struct ResolvedFont {
+        FontSpec spec;
+        QFont font;
+        QFontMetrics metrics;
+        std::optional<TextMetrics> textMetrics;
+        std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+    };
+
+    ResolvedFont& Resolve(const FontSpec& font);
 
     QPainter& painter_;
     int resolution_;
     QSize deviceSize_;
-    QHash<QString, QFont> fonts_;
+    std::deque<ResolvedFont> fonts_;
+    ResolvedFont* lastResolved_ = nullptr;
 };
 
 // The face that stands in for a face name the organiser asks for ("Arial" and the dialog faces).
