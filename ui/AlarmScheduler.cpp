@@ -30,6 +30,9 @@ constexpr unsigned UM_TIMER_POPUP = platform::WM_USER + 2;
 
 constexpr std::int16_t kNoAlarmYear = 9999;
 constexpr int kBeepsWithoutSoundFile = 3;
+// The scan touches every record once, and records lie apart in memory: fetching the ones a few places
+// ahead lets their cache misses overlap instead of coming one after another.
+constexpr RecordPos kScanAhead = 16;
 
 bool IsPending(const TerminSatz& record) {
     return record.reminder.year > 0 && (record.flags & TF_DONE) == 0;
@@ -37,6 +40,12 @@ bool IsPending(const TerminSatz& record) {
 
 bool WantsCarryForward(const TerminSatz& record) {
     return (record.flags & (TF_MANUAL_DONE | TF_DONE)) == TF_MANUAL_DONE && IsCategoryVisible(record);
+}
+
+void PrefetchReminder(RecordPos position) {
+    if (position < TerminListe.End()) {
+        __builtin_prefetch(&TerminListe.At(position).reminder);
+    }
 }
 
 void Beep() {
@@ -165,6 +174,7 @@ void AlarmScheduler::ScheduleNextAlarm() {
 
 bool AlarmScheduler::ScanPass(std::string& description) {
     for (RecordPos position = 0; position < TerminListe.End(); ++position) {
+        PrefetchReminder(position + kScanAhead);
         const TerminSatz& record = TerminListe.At(position);
         if (!IsPending(record) || CompareDateTime(record.reminder, nextAlarm_) > 0) {
             continue;
