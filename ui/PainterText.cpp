@@ -50,6 +50,22 @@ template <class Fits> std::size_t LongestFitting(std::size_t low, std::size_t hi
     return low;
 }
 
+// The longest prefix that would fit if the text were as wide as its characters one by one. Kerning
+// between them moves the true answer a character at most, mostly not at all, and the surface answers
+// the widths of single characters from memory after their first time.
+template <class FitsWidth>
+std::size_t LengthByCharacterWidths(platform::DeviceContext& dc, std::string_view text,
+                                    FitsWidth& fitsWidth) {
+    int width = 0;
+    for (std::size_t length = 0; length < text.size(); ++length) {
+        width += dc.GetTextExtent(text.substr(length, 1)).cx;
+        if (!fitsWidth(width)) {
+            return length;
+        }
+    }
+    return text.size();
+}
+
 } // namespace
 
 std::string_view CutToWidth(platform::DeviceContext& dc, std::string_view text, int limit, bool inclusive) {
@@ -57,22 +73,14 @@ std::string_view CutToWidth(platform::DeviceContext& dc, std::string_view text, 
     const auto fits = [&](std::size_t length) {
         return fitsWidth(dc.GetTextExtent(text.substr(0, length)).cx);
     };
-    const int whole = dc.GetTextExtent(text).cx;
-    if (fitsWidth(whole) || text.empty()) {
-        return text;
-    }
-    // Widths grow with the prefix. Measuring text costs, so the length in proportion to the limit is tried
-    // first with its neighbour on the side the answer lies: mostly one of them is it, and only a guess
-    // further off is left to halving.
-    const std::size_t longest = text.size() - 1;
-    const std::size_t guess = whole <= 0 || limit <= 0
-                                  ? 0
-                                  : std::min(longest, text.size() * static_cast<std::size_t>(limit) /
-                                                          static_cast<std::size_t>(whole));
+    // Widths grow with the prefix, so the answer is a length that fits where one more does not: measuring
+    // text costs, so the guess and its neighbour on the side the answer lies are tried first, and only a
+    // guess further off is left to halving. The whole text is measured only when the answer may be all of it.
+    const std::size_t guess = LengthByCharacterWidths(dc, text, fitsWidth);
     std::size_t low = 0;
-    std::size_t high = longest;
+    std::size_t high = text.size();
     if (fits(guess)) {
-        if (guess == longest || !fits(guess + 1)) {
+        if (guess == text.size() || !fits(guess + 1)) {
             return text.substr(0, guess);
         }
         low = guess + 1;

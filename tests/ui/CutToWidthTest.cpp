@@ -22,14 +22,20 @@ std::size_t LongestFittingPrefix(platform::DeviceContext& dc, std::string_view t
 
 } // namespace
 
-// Proportional glyphs make the first guess miss by more than one character, to either side.
+// Proportional glyphs make a guess by the text's whole width miss by more than one character, to either side;
+// kerned pairs make one by the widths of single characters miss.
 TEST(CutToWidth, FindsTheLongestFittingPrefixInAProportionalFont) {
     platform::ImageCanvas canvas(400, 100);
     platform::DeviceContext& dc = canvas.Context();
     const platform::GdiObject font = dc.CreateFont(ViewFont("Arial", 16, kNormal, kTextFamily));
     const platform::GdiObject previous = dc.SelectObject(font);
-    const std::string_view texts[] = {"9:00 Besprechung im Haus", "iiiiiiiiiiWWWWWWWWWW",
-                                      "WWWWWWWWWWiiiiiiiiii", "W", ""};
+    const std::string_view texts[] = {"9:00 Besprechung im Haus",
+                                      "iiiiiiiiiiWWWWWWWWWW",
+                                      "WWWWWWWWWWiiiiiiiiii",
+                                      "AVAVAVAVAVAVAVAVAVAV",
+                                      "TeTeTeTeTeTeTeTeTeTe",
+                                      "W",
+                                      ""};
     for (const std::string_view text : texts) {
         const int whole = dc.GetTextExtent(text).cx;
         for (int limit = -1; limit <= whole + 1; ++limit) {
