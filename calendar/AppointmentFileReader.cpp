@@ -187,10 +187,45 @@ bool ReadText(RecordInput& input, std::size_t count, std::string& text) {
 } // namespace
 
 AppointmentFileReader::AppointmentFileReader(ClsListe& store, RecordInput& input)
-    : store_(store), input_(input), loaded_(store.RecordMemoryForReading()) {}
+    : store_(store), input_(input), loaded_(store.RecordMemoryForReading()) {
+    std::memcpy(userCode_.data(), CurrentUser.userCode, kUserCodeSize);
+}
 
-bool AppointmentFileReader::ReserveForLoading(std::size_t records) {
-    const std::size_t slots = std::min<std::size_t>(records, recordfile::kMaxRecords) + kGrowthSlots;
+AppointmentFileReader::AppointmentFileReader(ClsListe& store, RecordInput& input,
+                                             const std::array<char, kUserCodeSize>& userCode)
+    : store_(store), input_(input), loaded_(store.RecordMemoryForReading()), userCode_(userCode),
+      ahead_(true) {}
+
+bool AppointmentFileReader::GiveUpAhead() {
+    gaveUp_ |= ahead_;
+    return ahead_;
+}
+
+template <class Caption>
+void AppointmentFileReader::Report(unsigned text, const Caption& caption, unsigned style) {
+    if (!GiveUpAhead()) {
+        ReportText(text, caption, style);
+    }
+}
+
+void AppointmentFileReader::RefuseUnknownFormat() {
+    if (!GiveUpAhead()) {
+        ReportText(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION);
+        CurrentDataFileHost().StartNewFileSet();
+    }
+}
+
+void AppointmentFileReader::ShowOpening() {
+    const std::string status = FormatText(LoadLangText(IDS_OPENING), {CurrentDataFileHost().CurrentPath()});
+    CurrentDataFileHost().ShowStatus(status);
+}
+
+std::size_t AppointmentFileReader::ReservedSlots(int perSeries) const {
+    const std::size_t records = fitting_ + static_cast<std::size_t>(perSeries) * heads_;
+    return std::min<std::size_t>(records, recordfile::kMaxRecords) + kGrowthSlots;
+}
+
+bool AppointmentFileReader::ReserveForLoading(std::size_t slots) {
     if (!loaded_.Reserve(slots)) {
         return false;
     }
@@ -198,18 +233,71 @@ bool AppointmentFileReader::ReserveForLoading(std::size_t records) {
     return true;
 }
 
+template <class Step> bool AppointmentFileReader::Guarded(ClsListe& store, Step step) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        // Records are taken one by one; a file that does not fit is refused whole, not half loaded.
+        store.Clear();
+        Report(IDS_NO_MEMORY, kProductCaption);
+        return false;
+    }
+}
+
 bool AppointmentFileReader::Read() {
+    const std::optional<Layout> layout = ReadHeader();
+    if (!layout) {
+        return false;
+    }
+    store_.SetLoading(true);
+    ShowOpening();
+    const bool read = Guarded(store_, [this, &layout] {
+        if (!ReadRecords(*layout)) {
+            return false;
+        }
+        FinishLoading(store_);
+        return true;
+    });
+    store_.SetLoading(false);
+    return read;
+}
+
+bool AppointmentFileReader::ReadAhead() {
+    const std::optional<Layout> layout = ReadHeader();
+    // The old layouts and dBase tables are rare enough to be left to the normal read.
+    if (!layout || ((layout->old || layout->dbase) && GiveUpAhead())) {
+        return false;
+    }
+    const bool read = Guarded(store_, [this, &layout] { return ReadRecords(*layout); });
+    return read && !gaveUp_ && !finishing_.damaged;
+}
+
+bool AppointmentFileReader::TakeReadAhead(ClsListe& store) {
+    // From here on the reader runs on the main thread, and tells the user what goes wrong.
+    ahead_ = false;
+    store.Clear();
+    store.SetCapacity(static_cast<int>(ReservedSlots(GeneratedPerSeries())));
+    store.SetLoading(true);
+    ShowOpening();
+    const bool read = Guarded(store, [this, &store] {
+        FinishLoading(store);
+        return true;
+    });
+    store.SetLoading(false);
+    return read;
+}
+
+std::optional<AppointmentFileReader::Layout> AppointmentFileReader::ReadHeader() {
     store_.Clear();
     recordfile::FirstBlock first;
     if (!input_.SeekTo(0) || !input_.Read(first.bytes.data(), first.bytes.size())) {
-        return false;
+        return std::nullopt;
     }
     const bool own = first.IsOwnFormat() && first.OwnKind() != 'a';
     const bool dbase = !own && first.IsDbase();
     if (!own && !dbase) {
-        ReportText(IDS_UNKNOWN_FORMAT, IDS_OPEN_FILE_CAPTION);
-        CurrentDataFileHost().StartNewFileSet();
-        return false;
+        RefuseUnknownFormat();
+        return std::nullopt;
     }
     const long headerLength = own ? first.Int16At(recordfile::kHeaderLengthOffset)
                                   : static_cast<long>(first.UInt16At(recordfile::kHeaderLengthOffset));
@@ -224,36 +312,30 @@ bool AppointmentFileReader::Read() {
         std::clamp<long>(first.Int16At(recordfile::kCountOffset), 0, recordfile::kMaxRecords);
     const long headsHint = std::clamp<long>(first.UInt16At(recordfile::kHeadsHintOffset), 0, announced + 1);
     const long fitting = std::min(announced, input_.Remaining() + 1);
-    if (!ReserveForLoading(
-            static_cast<std::size_t>(fitting + GeneratedPerSeries() * std::min(headsHint, fitting)))) {
-        ReportText(IDS_NO_MEMORY, kProductCaption);
-        return false;
+    fitting_ = static_cast<std::size_t>(fitting);
+    heads_ = static_cast<std::size_t>(std::min(headsHint, fitting));
+    // Ahead of the options, the occurrences are not counted in; the store's figure is set when it takes them.
+    if (!ReserveForLoading(ReservedSlots(ahead_ ? 0 : GeneratedPerSeries()))) {
+        Report(IDS_NO_MEMORY, kProductCaption);
+        return std::nullopt;
     }
-    if (own && first.HasPassword() && !AcceptPassword(first)) {
-        return false;
+    if (own && first.HasPassword() && (GiveUpAhead() || !AcceptPassword(first))) {
+        return std::nullopt;
     }
     if (own && version >= kFirstBlockVersion && !input_.Skip(recordfile::kBlockSize)) {
-        ReportText(IDS_DAMAGED, IDS_ATTENTION);
-        return false;
+        Report(IDS_DAMAGED, IDS_ATTENTION);
+        return std::nullopt;
     }
     announced_ = static_cast<std::size_t>(announced);
-    store_.SetLoading(true);
-    const std::string status = FormatText(LoadLangText(IDS_OPENING), {CurrentDataFileHost().CurrentPath()});
-    CurrentDataFileHost().ShowStatus(status);
-    bool read = false;
-    try {
-        if ((own && version < kFirstBlockVersion) || version == kOldDbaseVersion) {
-            read = ReadOld(version, headerLength - static_cast<long>(recordfile::kBlockSize));
-        } else {
-            read = ReadNamedFields(headerLength, version, dbase);
-        }
-    } catch (const std::bad_alloc&) {
-        // Records are taken one by one; a file that does not fit is refused whole, not half loaded.
-        store_.Clear();
-        ReportText(IDS_NO_MEMORY, kProductCaption);
+    const bool old = (own && version < kFirstBlockVersion) || version == kOldDbaseVersion;
+    return Layout{headerLength, version, dbase, old};
+}
+
+bool AppointmentFileReader::ReadRecords(const Layout& layout) {
+    if (layout.old) {
+        return ReadOld(layout.version, layout.headerLength - static_cast<long>(recordfile::kBlockSize));
     }
-    store_.SetLoading(false);
-    return read;
+    return ReadNamedFields(layout.headerLength, layout.version, layout.dbase);
 }
 
 bool AppointmentFileReader::AcceptPassword(const recordfile::FirstBlock& first) {
@@ -279,14 +361,14 @@ bool AppointmentFileReader::ReadNamedFields(long headerLength, int version, bool
     recordfile::FieldTable table;
     const auto rule = dbase ? recordfile::LengthRule::LengthAndDecimals : recordfile::LengthRule::Int16;
     if (!recordfile::ReadFieldTable(input_, headerLength, kTerminFeldCount, rule, table)) {
-        ReportText(IDS_DAMAGED, IDS_ATTENTION);
+        Report(IDS_DAMAGED, IDS_ATTENTION);
         return false;
     }
     if (!dbase && version <= kLastOddBlocksType && table.fields.size() > TF_BLOCKS) {
         table.fields[TF_BLOCKS].type = 'N';
     }
     if (table.tooMany) {
-        ReportText(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONEXCLAMATION);
+        Report(IDS_TOO_MANY_FIELDS, IDS_ATTENTION, platform::MB_ICONEXCLAMATION);
     }
     const std::vector<FieldStep> plan = PlanFields(table);
     bool damaged = false;
@@ -311,7 +393,7 @@ bool AppointmentFileReader::ReadNamedFields(long headerLength, int version, bool
     }
     unsigned char end = 0;
     input_.ReadByte(end);
-    FinishLoading(damaged, !dbase, false);
+    finishing_ = Finishing{damaged, !dbase, false};
     return true;
 }
 
@@ -477,7 +559,7 @@ inline void AppointmentFileReader::ReadTextField(TerminSatz& record, const Field
             recordfile::OemTextToAnsi(destination);
         }
         if (step.row == TF_USER1 && destination[0] == '\0') {
-            std::memcpy(destination, CurrentUser.userCode, kUserCodeSize - 1);
+            std::memcpy(destination, userCode_.data(), kUserCodeSize - 1);
         }
     } else if (step.fileType != 'N') {
         std::memset(destination, 0, TextFieldSize(step.row));
@@ -503,7 +585,7 @@ void AppointmentFileReader::ReadNotesBlock(TerminSatz& record, bool dbase) {
         }
         record.notes = recordfile::TrimmedText(text);
     } catch (const std::bad_alloc&) {
-        ReportText(IDS_NO_MEMORY, IDS_ATTENTION);
+        Report(IDS_NO_MEMORY, IDS_ATTENTION);
         readFailed_ = true;
     }
 }
@@ -529,20 +611,20 @@ inline void AppointmentFileReader::ReadInlineNotes(TerminSatz& record, const Fie
     }
 }
 
-void AppointmentFileReader::FinishLoading(bool damaged, bool assignSeriesIds, bool modified) {
+void AppointmentFileReader::FinishLoading(ClsListe& store) {
     readFailed_ = false;
-    if (damaged) {
+    if (finishing_.damaged) {
         ReportText(IDS_DAMAGED, IDS_ATTENTION);
     }
-    OwnedRecords records = loaded_.TakeForStore(assignSeriesIds);
+    OwnedRecords records = loaded_.TakeForStore(finishing_.assignSeriesIds);
     const int capacity = static_cast<int>(records.size() + kGrowthSlots);
-    store_.TakeRecords(std::move(records), capacity, modified);
+    store.TakeRecords(std::move(records), store_.RecordMemoryForReading(), capacity, finishing_.modified);
 }
 
 bool AppointmentFileReader::ReadOld(int version, long restOfHeader) {
     std::vector<unsigned char> header(static_cast<std::size_t>(std::max<long>(restOfHeader, 0)));
     if (!input_.Read(header.data(), header.size())) {
-        ReportText(IDS_DAMAGED, IDS_ATTENTION);
+        Report(IDS_DAMAGED, IDS_ATTENTION);
         return false;
     }
     // The widths of the two texts stand in the length fields of their descriptors.
@@ -579,7 +661,7 @@ bool AppointmentFileReader::ReadOld(int version, long restOfHeader) {
     unsigned char end = 0;
     input_.ReadByte(end);
     // Old files may hold several yearly series under id 0, which would hand their heads to each other.
-    FinishLoading(damaged, true, true);
+    finishing_ = Finishing{damaged, true, true};
     return true;
 }
 

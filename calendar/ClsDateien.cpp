@@ -1,5 +1,6 @@
 #include "calendar/ClsDateien.h"
 
+#include "calendar/AppointmentReadAhead.h"
 #include "calendar/ClsAdrListe.h"
 #include "calendar/ClsListe.h"
 #include "calendar/CommandIds.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 ClsDateien Dateien;
@@ -384,6 +386,14 @@ bool ClsDateien::ReadStores(platform::File& file) {
     return read;
 }
 
+std::optional<bool> ClsDateien::TakeReadAhead(platform::File& file, bool dBase, int loading) {
+    AppointmentReadAhead* ahead = std::exchange(readAhead_, nullptr);
+    if (ahead == nullptr || dBase || loading != FK_APPOINTMENTS) {
+        return std::nullopt;
+    }
+    return ahead->TakeInto(TerminListe, file);
+}
+
 bool ClsDateien::Load(bool dBase) {
     platform::File* file = dBase ? &dbaseFile_ : FileOfKind();
     if (file == nullptr || !file->IsOpen()) {
@@ -409,7 +419,8 @@ bool ClsDateien::Load(bool dBase) {
     bool read = false;
     {
         Host host(*this);
-        read = ReadStores(*file);
+        const std::optional<bool> taken = TakeReadAhead(*file, dBase, loading);
+        read = taken ? *taken : ReadStores(*file);
     }
     if (foreign && read) {
         TakeAsImport(loading);

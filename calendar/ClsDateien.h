@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+class AppointmentReadAhead;
+
 // Modes of OpenFiles.
 constexpr int FM_OPEN = 1; // open or import
 constexpr int FM_SAVE = 2; // save or export
@@ -62,6 +64,9 @@ public:
     static std::string BackupPath(const std::string& path, const std::string& extension);
 
     void SetUi(FileSetUi* ui) { ui_ = ui; }
+    // The next load of an own appointment file takes the records read ahead, when they are of that very
+    // file unchanged; either way the offer ends with that load. nullptr withdraws it.
+    void OfferReadAhead(AppointmentReadAhead* ahead) { readAhead_ = ahead; }
 
 private:
     class Host;
@@ -81,6 +86,7 @@ private:
     void TakeDbaseChoice(const FileDialogChoice& choice);
     void TakeSavePath(const std::string& path);
     bool ReadStores(platform::File& file);
+    std::optional<bool> TakeReadAhead(platform::File& file, bool dBase, int loading);
     bool SaveOwn(platform::File& file, const std::string& path, const char* backupExtension,
                  const Writer& writer);
     bool WriteReplacing(platform::File& held, const std::string& path, const Writer& writer);
@@ -100,6 +106,7 @@ private:
     int readingKind_ = FK_NONE;
     bool lastOpenInUse_ = false;
     FileSetUi* ui_ = nullptr;
+    AppointmentReadAhead* readAhead_ = nullptr;
 };
 
 extern ClsDateien Dateien;

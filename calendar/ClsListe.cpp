@@ -117,9 +117,9 @@ void ClsListe::Clear() {
     modified_ = false;
 }
 
-void ClsListe::TakeRecords(OwnedRecords records, int capacity, bool modified) {
+void ClsListe::TakeRecords(OwnedRecords records, RecordMemory& memory, int capacity, bool modified) {
     capacity_ = std::max(capacity_, capacity);
-    records_.Assign(std::move(records));
+    records_.Assign(std::move(records), memory);
     cursor_ = 0;
     modified_ = modified;
 }

@@ -105,10 +105,11 @@ private:
     // The first position whose record starts after the moment (or at it, with includeEqual).
     RecordPos FirstAfter(const DatumZeit& moment, bool includeEqual) const;
     // The reader's part: the memory to make records in, the capacity figure and the loading state while a
-    // file is read, then the sorted records of the file in one piece, with the cursor on the first.
+    // file is read, then the sorted records of the file in one piece, with the cursor on the first. Records
+    // read into another store's memory bring that memory along.
     void SetCapacity(int capacity) { capacity_ = capacity; }
     void SetLoading(bool loading) { loading_ = loading; }
-    void TakeRecords(OwnedRecords records, int capacity, bool modified);
+    void TakeRecords(OwnedRecords records, RecordMemory& memory, int capacity, bool modified);
     RecordMemory& RecordMemoryForReading() { return records_.Memory(); }
     // The records an own file or export holds, in order; moves old yearly series heads on.
     std::vector<const TerminSatz*> RecordsToWrite(const DatumZeit& cutoff, std::deque<TerminSatz>& moved);

@@ -101,8 +101,11 @@ void RecordSequence::Erase(std::size_t position) {
     RenumberFrom(piece);
 }
 
-void RecordSequence::Assign(OwnedRecords records) {
+void RecordSequence::Assign(OwnedRecords records, RecordMemory& memory) {
     Clear();
+    if (&memory != &memory_) {
+        memory_.Swap(memory);
+    }
     // After Clear no identity is held, so new ones follow the last one without a gap, unless they would
     // wrap around.
     const bool inRun = lastIdentity_ < std::numeric_limits<RecordId>::max() - records.size();

@@ -23,8 +23,9 @@ public:
     // otherwise (and for kNoRecordId) a new one; the identity taken is returned.
     RecordId Insert(std::size_t position, TerminSatz record, RecordId identity = kNoRecordId);
     void Erase(std::size_t position);
-    // Every record gets a new identity; the records must come from Memory().
-    void Assign(OwnedRecords records);
+    // Every record gets a new identity; the records must come from memory. Memory other than Memory()
+    // becomes this sequence's own, and memory gets this sequence's, which then holds no record.
+    void Assign(OwnedRecords records, RecordMemory& memory);
     RecordMemory& Memory() { return memory_; }
     void Clear();
     // nullptr once the record has gone.

@@ -338,6 +338,17 @@ long File::Size() {
     return static_cast<long>(info.st_size);
 }
 
+std::optional<FileIdentity> File::Identity() const {
+    struct stat info {};
+    if (!IsOpen() || fstat(state_->descriptor, &info) != 0) {
+        return std::nullopt;
+    }
+    constexpr std::int64_t kNanoseconds = 1'000'000'000;
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size,
+                        info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec,
+                        info.st_ctim.tv_sec * kNanoseconds + info.st_ctim.tv_nsec};
+}
+
 bool File::Truncate(long size) {
     if (!state_ || !state_->CanWrite() || size < 0 || !state_->FlushBuffer()) {
         return false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -15,6 +16,17 @@ enum class FileAccess { Read, Write, ReadWrite };
 enum class FileShare { DenyNone, DenyWrite, Exclusive };
 
 enum class SeekFrom { Begin, Current, End };
+
+// What tells one state of a file from another: the same identity means the same file, not written since.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0; // ns since the epoch
+    std::int64_t changed = 0;  // the same, of the inode
+
+    bool operator==(const FileIdentity&) const = default;
+};
 
 // A buffered file: many small reads or writes cost no system call each. Reads through one handle see its
 // own writes at once; data it has already buffered does not change when another handle writes.
@@ -47,6 +59,8 @@ public:
     long Seek(long offset, SeekFrom from);
     long Tell() const;
     long Size();
+    // Of the open file as it is on disk now; nothing when it is not open or cannot be asked.
+    std::optional<FileIdentity> Identity() const;
     bool Truncate(long size);
     // Writes the buffered data out and asks the system to keep it; false on any error.
     bool Flush();

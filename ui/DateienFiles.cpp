@@ -1,5 +1,7 @@
 #include "ui/DateienFiles.h"
 
+#include "calendar/AppointmentReadAhead.h"
+#include "calendar/Benutzer.h"
 #include "calendar/ClsAdrListe.h"
 #include "calendar/ClsDateien.h"
 #include "calendar/ClsListe.h"
@@ -32,6 +34,11 @@ std::string WithLastLetter(const std::string& path, char letter) {
 
 } // namespace
 
+DateienFiles::DateienFiles() = default;
+
+// A start that ends before its files are opened waits for the thread and drops what it read.
+DateienFiles::~DateienFiles() = default;
+
 bool DateienFiles::IsModified(Kind kind) const {
     return kind == Kind::Appointments ? TerminListe.IsModified() : AdressListe.IsModified();
 }
@@ -54,15 +61,32 @@ std::string DateienFiles::Path(Kind kind) const {
     return kind == Kind::Appointments ? Dateien.AppointmentPath() : Dateien.AddressPath();
 }
 
+void DateienFiles::ReadStartFilesAhead(const std::vector<std::string>& commandLine) {
+    if (!commandLine.empty()) {
+        return;
+    }
+    const std::string defaultFile = ReadSetting(GeneralPath(), "DefaultFile", "");
+    if (!defaultFile.empty()) {
+        readAhead_ = std::make_unique<AppointmentReadAhead>(defaultFile, CurrentUser.userCode);
+    }
+}
+
 void DateienFiles::OpenStartFiles(const std::vector<std::string>& commandLine) {
     // From here on the file set asks the user: a protected start file already needs the prompt.
     Dateien.SetUi(&ProgramFileSetUi());
+    // The thread is done with the file before the file set opens it.
+    const std::unique_ptr<AppointmentReadAhead> ahead = std::move(readAhead_);
+    if (ahead) {
+        ahead->Wait();
+    }
+    Dateien.OfferReadAhead(ahead.get());
     for (const std::string& name : commandLine) {
         OpenCommandLineFile(name);
     }
     if (!Dateien.IsNamed()) {
         OpenDefaultFiles();
     }
+    Dateien.OfferReadAhead(nullptr);
 }
 
 void DateienFiles::OpenCommandLineFile(const std::string& name) {

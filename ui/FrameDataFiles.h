@@ -19,6 +19,9 @@ public:
     virtual bool Save(Kind kind) = 0;
     virtual std::string Path(Kind kind) const = 0;
 
+    // May begin to read the start files on a thread of its own, before the windows are built; by default
+    // nothing is read ahead.
+    virtual void ReadStartFilesAhead(const std::vector<std::string>&) {}
     // The files named on the command line, then the default files of the options unless a command-line
     // file named the current kind.
     virtual void OpenStartFiles(const std::vector<std::string>& commandLine) = 0;

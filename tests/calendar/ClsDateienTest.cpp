@@ -1,8 +1,12 @@
 #include "calendar/ClsDateien.h"
+#include "calendar/AppointmentFile.h"
+#include "calendar/AppointmentReadAhead.h"
+#include "calendar/Benutzer.h"
 #include "calendar/ClsAdrListe.h"
 #include "calendar/ClsListe.h"
 #include "calendar/CommandIds.h"
 #include "calendar/Optionen.h"
+#include "calendar/YearlySeries.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxScript.h"
@@ -23,6 +27,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +39,10 @@ const std::string kAttention = "Achtung!";
 const std::string kOverwrite = "Eine Datei unter diesem Namen besteht bereits!\n\xdc"
                                "berschreiben?";
 const std::string kWrongPassword = "Fehlerhaftes Passwort. Zugriff verweigert!";
+const char kDamaged[] = "Die Termin-Datei ist besch\xe4"
+                        "digt. Es wird versucht den Fehler zu beheben.\nPr\xfc"
+                        "fen Sie anschlie\xdf"
+                        "end bitte die Korrektheit Ihrer Daten oder verwenden Sie eine Sicherheitskopie.";
 const std::string kOpenCaption = "Datei \xf6"
                                  "ffnen";
 
@@ -835,6 +844,155 @@ TEST_F(FileSet, EachWriteCallOfASaveMayFailAndLeavesTheLastGoodFile) {
         }
         EXPECT_NE(testsupport::ReadWholeFile(path), good);
         files_.Close(c.dBase, true);
+    }
+}
+
+// A file of every kind of record the reader treats apart: yearly series with their occurrences, categories,
+// notes in blocks, a creator left empty (which reading fills with the user's code), a linked address.
+void FillEveryKindOfAppointment() {
+    TerminSatz head = Termin(2020, 2, 29, 8, 0, "Geburtstag");
+    head.flags = TF_YEARLY | 3 << TF_CATEGORY_SHIFT;
+    head.seriesId = 7;
+    SetSeriesStep(head, 1);
+    InsertWithOccurrences(TerminListe, head, GeneratedPerSeries());
+    for (int i = 0; i < 40; ++i) {
+        TerminSatz record = Termin(2024, 1 + i % 12, 1 + i % 28, 8 + i % 10, i, "Termin");
+        record.flags =
+            static_cast<std::uint16_t>((i % 16) << TF_CATEGORY_SHIFT | (i % 4) << TF_PRIORITY_SHIFT);
+        record.linkedAddress = static_cast<std::int16_t>(i);
+        record.SetNotes(std::string(static_cast<std::size_t>(i * 37), static_cast<char>('a' + i % 26)));
+        TerminListe.InsertSorted(record);
+    }
+}
+
+std::string DateText(const DatumZeit& d) {
+    return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day) + " " +
+           std::to_string(d.hour) + ":" + std::to_string(d.minute);
+}
+
+// The store's own state after a read, then every record with its identity counted from the first one's.
+std::vector<std::string> StoreState(ClsListe& store) {
+    std::vector<std::string> state = {
+        "count " + std::to_string(store.Count()), "capacity " + std::to_string(store.Capacity()),
+        "cursor " + std::to_string(store.Cursor()), "modified " + std::to_string(store.IsModified()),
+        "next series " + std::to_string(store.NewSeriesId())};
+    const RecordId first = store.Count() > 0 ? store.At(0).Identity() : kNoRecordId;
+    for (RecordPos i = 0; i < store.End(); ++i) {
+        const TerminSatz& r = store.At(i);
+        state.push_back(DateText(r.start) + " " + DateText(r.end) + " " + DateText(r.reminder) + " " +
+                        DateText(r.reminderTemplate) + " id " + std::to_string(r.seriesId) + " flags " +
+                        std::to_string(r.flags) + " " + r.shortDescription + "|" + r.creatorCode + "|" +
+                        r.doneByCode + " address " + std::to_string(r.linkedAddress) + " blocks " +
+                        std::to_string(r.notesBlocks) + " day " + std::to_string(r.seriesDay) + " notes " +
+                        r.notes + " identity " + std::to_string(r.Identity() - first));
+    }
+    return state;
+}
+
+// Notes the status texts of the reads it stands under.
+class StatusHost : public AppointmentFileHost {
+public:
+    void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+    std::vector<std::string> statuses;
+};
+
+struct ReadResult {
+    std::optional<bool> taken;
+    bool read = false;
+    long position = 0;
+    std::vector<std::string> statuses;
+    std::vector<std::string> state;
+    std::string written;
+};
+
+TEST_F(FileSet, AFileReadAheadGivesTheStoreThatReadingItGives) {
+    Optionen.EverYear = 4;
+    FillEveryKindOfAppointment();
+    const std::string path = dir_.File("termine.kvt");
+    ASSERT_TRUE(SaveAppointmentsTo(path));
+    files_.New();
+    std::strcpy(CurrentUser.userCode, "ABC");
+    auto readAs = [&](AppointmentReadAhead* ahead) {
+        ReadResult result;
+        StatusHost host;
+        // As the file set does: the thread lets go of the file before it is opened.
+        if (ahead != nullptr) {
+            ahead->Wait();
+        }
+        platform::File file =
+            platform::File::Open(path, platform::FileAccess::ReadWrite, platform::FileShare::DenyWrite);
+        result.taken = ahead != nullptr ? ahead->TakeInto(TerminListe, file) : std::nullopt;
+        result.read = result.taken ? *result.taken : TerminListe.Read(file);
+        result.position = file.Tell();
+        result.statuses = host.statuses;
+        result.state = StoreState(TerminListe);
+        platform::File copy = platform::File::Create(dir_.File("copy.kvt"));
+        EXPECT_TRUE(TerminListe.Write(copy, false));
+        result.written = testsupport::ReadWholeFile(dir_.File("copy.kvt"));
+        TerminListe.Clear();
+        return result;
+    };
+    const ReadResult normal = readAs(nullptr);
+    AppointmentReadAhead ahead(path, CurrentUser.userCode);
+    const ReadResult taken = readAs(&ahead);
+    ASSERT_TRUE(taken.taken.has_value());
+    EXPECT_TRUE(taken.read);
+    EXPECT_EQ(taken.read, normal.read);
+    EXPECT_EQ(taken.position, normal.position);
+    EXPECT_EQ(taken.statuses, normal.statuses);
+    EXPECT_EQ(taken.state, normal.state);
+    EXPECT_EQ(taken.written, normal.written);
+    EXPECT_GT(normal.state.size(), 45u);
+}
+
+TEST_F(FileSet, AFileChangedAfterItWasReadAheadIsReadAgain) {
+    TerminListe.InsertSorted(Termin(2024, 5, 1, 9, 0, "Alt 1"));
+    TerminListe.InsertSorted(Termin(2024, 5, 2, 9, 0, "Alt 2"));
+    ASSERT_TRUE(SaveAppointmentsTo(dir_.File("alt.kvt")));
+    TerminListe.InsertSorted(Termin(2024, 5, 3, 9, 0, "Neu 3"));
+    ASSERT_TRUE(SaveAppointmentsTo(dir_.File("neu.kvt")));
+    std::strcpy(files_.appointmentPassword, "Sesam");
+    ASSERT_TRUE(SaveAppointmentsTo(dir_.File("geheim.kvt")));
+    files_.New();
+    const std::string old = testsupport::ReadWholeFile(dir_.File("alt.kvt"));
+    const std::string path = dir_.File("termine.kvt");
+    const std::vector<std::string> three = {"Alt 1", "Alt 2", "Neu 3"};
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> held;
+        bool asked;
+        bool damaged;
+    };
+    auto replaceBy = [&path](const std::string& file) {
+        std::filesystem::copy_file(file, path, std::filesystem::copy_options::overwrite_existing);
+    };
+    auto renameOver = [&path](const std::string& file) {
+        std::filesystem::copy_file(file, path + ".neu");
+        std::filesystem::rename(path + ".neu", path);
+    };
+    const Case cases[] = {
+        {"rewritten in place", [&] { replaceBy(dir_.File("neu.kvt")); }, three, false, false},
+        {"replaced", [&] { renameOver(dir_.File("neu.kvt")); }, three, false, false},
+        {"cut short", [&] { std::filesystem::resize_file(path, old.size() - 200); }, {"Alt 1"}, false, true},
+        {"made protected", [&] { renameOver(dir_.File("geheim.kvt")); }, three, true, false},
+    };
+    ui_.typed = "Sesam";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteWholeFile(path, old);
+        ui_.asked.clear();
+        AppointmentReadAhead ahead(path, CurrentUser.userCode);
+        ahead.Wait();
+        c.change();
+        if (c.damaged) {
+            boxes_.Expect(kDamaged, kAttention);
+        }
+        files_.OfferReadAhead(&ahead);
+        EXPECT_TRUE(OpenAndLoad(path));
+        EXPECT_EQ(Descriptions(TerminListe), c.held);
+        EXPECT_EQ(ui_.asked.size(), c.asked ? 1u : 0u);
+        files_.New();
     }
 }
 

@@ -411,7 +411,7 @@ TEST(RecordSequenceTest, PositionsFollowInsertionsAndDeletionsAnywhere) {
         loaded.push_back(sequence.Memory().New(record(-n)));
         model.push_back(-n);
     }
-    sequence.Assign(std::move(loaded));
+    sequence.Assign(std::move(loaded), sequence.Memory());
     for (std::size_t i = 0; i < sequence.Size(); ++i) {
         identities.push_back(sequence[i].Identity());
     }

@@ -179,4 +179,42 @@ TEST_F(StartFilesTest, UnusableDefaultFileIsReportedAndTheStartGoesOn) {
     }
 }
 
+TEST_F(StartFilesTest, ADefaultFileReadAheadLoadsAndReportsAsReadingItDoes) {
+    MakeFiles(data_.File("a.kvt"), data_.File("a.kva"));
+    const std::string whole = testsupport::ReadWholeFile(data_.File("a.kvt"));
+    testsupport::WriteWholeFile(data_.File("cut.kvt"), whole.substr(0, whole.size() - 100));
+    testsupport::WriteWholeFile(data_.File("junk.kvt"), "this is no data file at all, just text");
+    const std::string damaged = platform::Utf8ToCp1252(
+        "Die Termin-Datei ist beschädigt. Es wird versucht den Fehler zu beheben.\nPrüfen Sie anschließend "
+        "bitte die Korrektheit Ihrer Daten oder verwenden Sie eine Sicherheitskopie.");
+    struct Case {
+        const char* name;
+        const char* box; // the one box the file brings, or none
+        const char* caption;
+        int appointments;
+        bool notFound; // the box that a default file which does not load brings
+    };
+    const Case cases[] = {
+        {"a.kvt", nullptr, nullptr, 1, false},
+        {"cut.kvt", damaged.c_str(), "Achtung!", 0, false},
+        {"junk.kvt", "Unbekanntes Dateiformat.", "Datei öffnen", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dateien.New();
+        WriteSetting(kGeneral, "DefaultFile", data_.File(c.name));
+        if (c.box != nullptr) {
+            boxes_.Expect(c.box, platform::Utf8ToCp1252(c.caption));
+        }
+        if (c.notFound) {
+            ExpectNotFound(data_.File(c.name));
+        }
+        // As the program starts: the file is read while the windows would be built.
+        files_.ReadStartFilesAhead({});
+        files_.OpenStartFiles({});
+        EXPECT_EQ(TerminListe.Count(), c.appointments);
+    }
+    EXPECT_EQ(boxes_.Shown().size(), 3u);
+}
+
 } // namespace

@@ -5,12 +5,14 @@
 #include "calendar/ClsDateien.h"
 #include "calendar/ClsListe.h"
 #include "calendar/LangText.h"
+#include "calendar/Settings.h"
 #include "platform/Charset.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxScript.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "tests/calendar/AppointmentTestSupport.h"
 #include "tests/support/TestGuards.h"
 #include "tests/ui/LanguageLibrary.h"
 #include "ui/ClsDecoratedFrame.h"
@@ -220,6 +222,59 @@ TEST_F(StartupTest, AFileOfUnknownFormatLeavesTheFilesAfterItLoaded) {
         ADD_FAILURE() << failure;
     }
     Dateien.New();
+}
+
+// A default file of appointments, written as the program saves it.
+std::string SaveDefaultAppointments(const testsupport::TempDir& data, int count) {
+    const std::string path = data.File("termine.kvt");
+    for (int day = 1; day <= count; ++day) {
+        TerminListe.InsertSorted(Termin(2024, 5, day, 9, 0, "Termin"));
+    }
+    Dateien.kind = FK_APPOINTMENTS;
+    Dateien.SetPath(path, FK_APPOINTMENTS);
+    EXPECT_TRUE(Dateien.OpenFiles(FM_SAVE, true, false, false) && Dateien.Save(false));
+    Dateien.New();
+    WriteSetting(std::string(SETTINGS_ROOT) + "General", "DefaultFile", path);
+    return path;
+}
+
+TEST_F(StartupTest, TheDefaultFileReadWhileStartingIsInTheStoreOnceTheLoopRuns) {
+    InstallLibrary();
+    testsupport::TempDir data;
+    const std::string path = SaveDefaultAppointments(data, 12);
+    DateienFiles files;
+    // As main starts the program.
+    files.ReadStartFilesAhead({});
+    int appointments = -1;
+    std::string shownPath;
+    EXPECT_EQ(Run({}, files,
+                  [&] {
+                      appointments = TerminListe.Count();
+                      shownPath = Dateien.AppointmentPath();
+                  }),
+              0);
+    ExpectBoxes({});
+    EXPECT_EQ(appointments, 12);
+    EXPECT_EQ(shownPath, path);
+    Dateien.New();
+}
+
+TEST_F(StartupTest, AStartEndedBeforeItsFilesDropsWhatWasReadAhead) {
+    InstallLibrary();
+    testsupport::TempDir data;
+    SaveDefaultAppointments(data, 3);
+    const platform::InstanceLock running(platform::JoinPath(platform::WindowsDirectory(), "kalvento.lock"));
+    const std::string question = Ansi("Kalvento läuft bereits!\nNochmal starten?");
+    boxes_.Expect(question, "Kalvento", platform::IDNO);
+    {
+        DateienFiles files;
+        files.ReadStartFilesAhead({});
+        EXPECT_EQ(Run({}, files, [] {}), 0);
+    }
+    ExpectBoxes({question});
+    EXPECT_FALSE(frameExisted_);
+    EXPECT_EQ(TerminListe.Count(), 0);
+    EXPECT_TRUE(Dateien.AppointmentPath().empty());
 }
 
 } // namespace
