@@ -9,6 +9,7 @@
 #include "tests/ui/LanguageLibrary.h"
 #include "tests/ui/ProgramRunner.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +41,18 @@ void SetWindow(int mode, int width, int height) {
     }
 }
 
+// A Windows directory of its own with the language library, the sample file of this week's appointments and a
+// screen for the program.
+struct SampleProgram {
+    SampleProgram() { WriteSampleFile(sample); }
+
+    testsupport::WindowsDirectoryGuard windows;
+    uitests::LanguageLibrary language;
+    const std::string sample = windows.File("Beispiel.kvt");
+    const std::string platform = uitests::OffscreenWithScreen(windows.Path(), 1600, 1200);
+    const std::string program = uitests::BinaryDirectory() + "/kalvento";
+};
+
 } // namespace
 
 // The real program on a file of this week's appointments, in each view at two window sizes.
@@ -68,11 +81,7 @@ TEST(CalendarScreenshot, EveryViewOfTheRealProgramAtTwoSizes) {
 // The popups of the real program: the go-to popup from its menu, the appointment menu and the day popup
 // from right clicks on the week view.
 TEST(CalendarScreenshot, ThePopupsOfTheRealProgram) {
-    testsupport::WindowsDirectoryGuard windows;
-    uitests::LanguageLibrary language;
-    const std::string sample = windows.File("Beispiel.kvt");
-    WriteSampleFile(sample);
-    const std::string platform = uitests::OffscreenWithScreen(windows.Path(), 1600, 1200);
+    const SampleProgram run;
     SetWindow(1, 1280, 900);
     struct Shot {
         const char* name;
@@ -88,11 +97,30 @@ TEST(CalendarScreenshot, ThePopupsOfTheRealProgram) {
     for (const Shot& shot : shots) {
         const std::string picture = uitests::ScreenshotDirectory() + "/" + shot.name + ".png";
         std::filesystem::remove(picture);
-        const std::string program = uitests::BinaryDirectory() + "/kalvento";
-        EXPECT_EQ(uitests::RunProgram(program, windows.Path(), picture, {sample}, platform, shot.menuItem,
-                                      shot.rightClick),
+        EXPECT_EQ(uitests::RunProgram(run.program, run.windows.Path(), picture, {run.sample}, run.platform,
+                                      shot.menuItem, shot.rightClick),
                   0)
             << shot.name;
         EXPECT_GE(uitests::SizeOfPng(picture).width, shot.minWidth) << shot.name;
     }
+}
+
+// The real program started on the sample as its default file, which it reads while it starts, shows the
+// calendar as it does started with the sample named on its command line. The status bar, with its clock,
+// is left out of the comparison.
+TEST(CalendarScreenshot, TheDefaultFileShowsAsTheFileOnTheCommandLineDoes) {
+    const SampleProgram run;
+    SetWindow(1, 1280, 900);
+    const std::string named = uitests::ScreenshotDirectory() + "/start-named-file.png";
+    EXPECT_EQ(uitests::RunProgram(run.program, run.windows.Path(), named, {run.sample}, run.platform), 0);
+    ASSERT_EQ(WriteSetting(std::string(SETTINGS_ROOT) + "General", "DefaultFile", run.sample), 0);
+    const std::string byDefault = uitests::ScreenshotDirectory() + "/start-default-file.png";
+    EXPECT_EQ(uitests::RunProgram(run.program, run.windows.Path(), byDefault, {}, run.platform), 0);
+    const QImage first(QString::fromStdString(named));
+    const QImage second(QString::fromStdString(byDefault));
+    ASSERT_FALSE(first.isNull());
+    ASSERT_EQ(first.size(), second.size());
+    constexpr int kStatusBarRows = 40;
+    const QRect calendar(0, 0, first.width(), first.height() - kStatusBarRows);
+    EXPECT_EQ(first.copy(calendar), second.copy(calendar));
 }
