@@ -14,6 +14,8 @@
 #include "ui/MainViewRepaint.h"
 #include "ui/StartupGlobals.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 std::uint8_t CarryForwardDue = 1;
@@ -30,9 +32,7 @@ constexpr unsigned UM_TIMER_POPUP = platform::WM_USER + 2;
 
 constexpr std::int16_t kNoAlarmYear = 9999;
 constexpr int kBeepsWithoutSoundFile = 3;
-// The scan touches every record once, and records lie apart in memory: fetching the ones a few places
-// ahead lets their cache misses overlap instead of coming one after another.
-constexpr RecordPos kScanAhead = 16;
+constexpr std::size_t kScanAhead = 16;
 
 bool IsPending(const TerminSatz& record) {
     return record.reminder.year > 0 && (record.flags & TF_DONE) == 0;
@@ -42,11 +42,34 @@ bool WantsCarryForward(const TerminSatz& record) {
     return (record.flags & (TF_MANUAL_DONE | TF_DONE)) == TF_MANUAL_DONE && IsCategoryVisible(record);
 }
 
-void PrefetchReminder(RecordPos position) {
-    if (position < TerminListe.End()) {
-        __builtin_prefetch(&TerminListe.At(position).reminder);
+// The records of one pass over the store in order. The pass touches every record once, and records lie
+// apart in memory: each is looked up a few places ahead and fetched meanwhile, so that their cache misses
+// overlap instead of coming one after another. Valid while the store does not change.
+class RecordsInOrder {
+public:
+    RecordsInOrder() {
+        for (std::size_t position = 0; position < kScanAhead; ++position) {
+            LookUp(position);
+        }
     }
-}
+
+    const TerminSatz& At(std::size_t position) {
+        const TerminSatz& record = *ahead_[position % kScanAhead];
+        LookUp(position + kScanAhead);
+        return record;
+    }
+
+private:
+    void LookUp(std::size_t position) {
+        if (position < static_cast<std::size_t>(TerminListe.End())) {
+            const TerminSatz& record = TerminListe.At(static_cast<RecordPos>(position));
+            __builtin_prefetch(&record.reminder);
+            ahead_[position % kScanAhead] = &record;
+        }
+    }
+
+    std::array<const TerminSatz*, kScanAhead> ahead_{};
+};
 
 void Beep() {
     for (int i = 0; i < kBeepsWithoutSoundFile; ++i) {
@@ -173,9 +196,9 @@ void AlarmScheduler::ScheduleNextAlarm() {
 }
 
 bool AlarmScheduler::ScanPass(std::string& description) {
+    RecordsInOrder records;
     for (RecordPos position = 0; position < TerminListe.End(); ++position) {
-        PrefetchReminder(position + kScanAhead);
-        const TerminSatz& record = TerminListe.At(position);
+        const TerminSatz& record = records.At(static_cast<std::size_t>(position));
         if (!IsPending(record) || CompareDateTime(record.reminder, nextAlarm_) > 0) {
             continue;
         }
