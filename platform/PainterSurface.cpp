@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -38,13 +39,25 @@ bool SameQtFont(const FontSpec& a, const FontSpec& b) {
 // Widths remembered per font: more than a page shows, few enough that a long print job stays small.
 constexpr std::size_t kRememberedWidths = 4096;
 
+// The line height at another pixel size from a copy of the face made at that size: the font's own
+// metrics round its ascent and descent alike, and the copy needs no font match.
+int LineHeightOfCopy(QRawFont& face, int pixels) {
+    face.setPixelSize(pixels);
+    return static_cast<int>(std::lround(face.ascent())) + static_cast<int>(std::lround(face.descent()));
+}
+
 // A positive height asks for the whole character cell, so the pixel size is the largest whose line
-// height does not exceed it. Each size asked loads a font through a costly match; the substitute faces'
-// lines are about 1.11 times their pixel size, so the search starts at the answer or just above it and
-// mostly asks two sizes.
+// height does not exceed it. Loading a font at a size costs a font match, so only the first size asked is
+// loaded and the others are measured on copies of its face; the substitute faces' lines are about 1.11
+// times their pixel size, so that first size is mostly the answer.
 int PixelSizeForCellHeight(QFont font, int cellHeight) {
     int size = std::max(1, (cellHeight * 9 + 9) / 10);
-    auto heightAt = [&font](int pixels) {
+    font.setPixelSize(size);
+    QRawFont face = QRawFont::fromFont(font);
+    auto heightAt = [&](int pixels) {
+        if (face.isValid()) {
+            return LineHeightOfCopy(face, pixels);
+        }
         font.setPixelSize(pixels);
         return QFontMetrics(font).height();
     };

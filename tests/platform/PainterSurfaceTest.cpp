@@ -12,16 +12,15 @@ using namespace platform;
 
 namespace {
 
-// The largest pixel size whose line fits the cell, by asking every size from the smallest up.
+// The largest pixel size whose line fits the cell, by asking the sizes from the smallest up.
 int LargestFittingPixelSize(QFont font, int cellHeight) {
     int fitting = 1;
-    for (int pixels = 1; pixels <= 2 * cellHeight; ++pixels) {
-        font.setPixelSize(pixels);
-        if (QFontMetrics(font).height() <= cellHeight) {
-            fitting = pixels;
+    for (;; ++fitting) {
+        font.setPixelSize(fitting + 1);
+        if (QFontMetrics(font).height() > cellHeight) {
+            return fitting;
         }
     }
-    return fitting;
 }
 
 int WidthIn(DeviceContext& dc, const FontSpec& spec, std::string_view text) {
@@ -39,10 +38,13 @@ TEST(QtFont, APositiveHeightTakesTheLargestPixelSizeWhoseLineFitsTheCell) {
     EnsureQtApplication();
     for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
         for (const int weight : {400, 700}) {
-            for (int height = 1; height <= 60; ++height) {
-                const QFont font = QtFont(FontSpec{height, weight, 0x22, face});
-                EXPECT_EQ(font.pixelSize(), LargestFittingPixelSize(font, height))
-                    << face << " weight " << weight << " cell height " << height;
+            for (const bool italic : {false, true}) {
+                for (int height = 1; height <= 60; ++height) {
+                    const QFont font = QtFont(FontSpec{height, weight, 0x22, face, italic});
+                    EXPECT_EQ(font.pixelSize(), LargestFittingPixelSize(font, height))
+                        << face << " weight " << weight << (italic ? " italic" : "") << " cell height "
+                        << height;
+                }
             }
         }
     }
