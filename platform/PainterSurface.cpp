@@ -111,7 +111,7 @@ PainterSurface::ResolvedFont& PainterSurface::Resolve(const FontSpec& spec) {
         return *found;
     }
     const QFont font = QtFont(spec);
-    lastResolved_ = &fonts_.emplace_back(spec, font, QFontMetrics(font));
+    lastResolved_ = &fonts_.emplace_back(ResolvedFont{spec, font, QFontMetrics(font), {}, {}});
     return *lastResolved_;
 }
 
