@@ -145,10 +145,14 @@ Rect DeviceContext::ToDevice(const Rect& r) const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-FontSpec DeviceContext::DeviceFont() const {
-    FontSpec font = Selected(Kind::Font).font;
-    font.height = font.height < 0 ? -ToDeviceLength(-font.height) : ToDeviceLength(font.height);
-    return font;
+const FontSpec& DeviceContext::DeviceFont(FontSpec& scaled) const {
+    const FontSpec& font = Selected(Kind::Font).font;
+    if (UnitsPerInch(mapMode_) == 0) {
+        return font;
+    }
+    scaled = font;
+    scaled.height = font.height < 0 ? -ToDeviceLength(-font.height) : ToDeviceLength(font.height);
+    return scaled;
 }
 
 void DeviceContext::MoveTo(int x, int y) {
@@ -219,7 +223,8 @@ int DeviceContext::TextLeft(int x, std::string_view ansi, const FontSpec& font) 
 }
 
 void DeviceContext::TextOut(int x, int y, std::string_view ansi) {
-    const FontSpec font = DeviceFont();
+    FontSpec scaled;
+    const FontSpec& font = DeviceFont(scaled);
     const Point device = ToDevice(x, y);
     const Color* background = bkMode_ == OPAQUE ? &bkColor_ : nullptr;
     surface_->Text({TextLeft(device.x, ansi, font), device.y}, ansi, font, textColor_, background);
@@ -253,7 +258,8 @@ void DeviceContext::TabbedTextOut(int x, int y, std::string_view ansi, const std
 }
 
 Size DeviceContext::GetTextExtent(std::string_view ansi) {
-    const FontSpec font = DeviceFont();
+    FontSpec scaled;
+    const FontSpec& font = DeviceFont(scaled);
     const int width = surface_->TextWidth(ansi, font);
     const int height = surface_->Metrics(font).height;
     const int units = UnitsPerInch(mapMode_);
@@ -265,7 +271,8 @@ Size DeviceContext::GetTextExtent(std::string_view ansi) {
 }
 
 TextMetrics DeviceContext::GetTextMetrics() {
-    return surface_->Metrics(DeviceFont());
+    FontSpec scaled;
+    return surface_->Metrics(DeviceFont(scaled));
 }
 
 void DeviceContext::SetMapMode(MapMode mode) {

@@ -189,7 +189,9 @@ private:
     int ToDeviceLength(int length) const;
     Point ToDevice(int x, int y) const { return {ToDeviceX(x), ToDeviceY(y)}; }
     Rect ToDevice(const Rect& r) const;
-    FontSpec DeviceFont() const;
+    // The selected font in device units: itself where logical units are device units, else its copy in
+    // scaled. Text is measured often, one character at a time too, so the font is not copied for it.
+    const FontSpec& DeviceFont(FontSpec& scaled) const;
     // Left-aligned text is not measured: its width moves nothing.
     int TextLeft(int x, std::string_view ansi, const FontSpec& font);
 
