@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -40,9 +41,16 @@ bool SameQtFont(const FontSpec& a, const FontSpec& b) {
 constexpr std::size_t kRememberedWidths = 4096;
 
 // The line height at another pixel size from a copy of the face made at that size: the font's own
-// metrics round its ascent and descent alike, and the copy needs no font match.
-int LineHeightOfCopy(QRawFont& face, int pixels) {
+// metrics round its ascent and descent alike, and the copy needs no font match. None where no copy can
+// be made, as for a face without scalable outlines.
+std::optional<int> LineHeightOfCopy(QRawFont& face, int pixels) {
+    if (!face.isValid()) {
+        return std::nullopt;
+    }
     face.setPixelSize(pixels);
+    if (!face.isValid()) {
+        return std::nullopt;
+    }
     return static_cast<int>(std::lround(face.ascent())) + static_cast<int>(std::lround(face.descent()));
 }
 
@@ -55,8 +63,8 @@ int PixelSizeForCellHeight(QFont font, int cellHeight) {
     font.setPixelSize(size);
     QRawFont face = QRawFont::fromFont(font);
     auto heightAt = [&](int pixels) {
-        if (face.isValid()) {
-            return LineHeightOfCopy(face, pixels);
+        if (const std::optional<int> height = LineHeightOfCopy(face, pixels)) {
+            return *height;
         }
         font.setPixelSize(pixels);
         return QFontMetrics(font).height();
