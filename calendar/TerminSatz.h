@@ -37,6 +37,8 @@ constexpr RecordId kNoRecordId = 0;
 // share them; notesBlocks says how they are stored in an own file: 0 inline (at most 166 characters),
 // n >= 1 in n units of 256 bytes.
 struct TerminSatz {
+    // The notes come first and the one-byte members last, so that a record takes 128 bytes (see below).
+    std::string notes;
     DatumZeit start{};
     // Hour and minute are the end time; the date repeats the start date, except in the members of a yearly
     // series, where it holds the step in years, months and days.
@@ -50,7 +52,6 @@ struct TerminSatz {
     char doneByCode[kUserCodeSize] = {};
     std::int16_t linkedAddress = 0; // address id, 0 none
     std::uint8_t notesBlocks = 0;
-    std::string notes;
     // In memory only: the day of the month a yearly series falls on, where this record's month is too short
     // for it (29 February in a common year); 0 otherwise.
     std::uint8_t seriesDay = 0;
@@ -76,3 +77,7 @@ private:
     friend class RecordSequence;
     RecordId identity_ = kNoRecordId;
 };
+
+// A store's records come from a pool whose block sizes step from 128 to 192 bytes: one byte more would
+// make every record take half as much memory again, and a full file's load fault in that many more pages.
+static_assert(sizeof(TerminSatz) <= 128);
