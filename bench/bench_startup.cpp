@@ -173,11 +173,21 @@ std::optional<double> SecondsToProgramsFirstPaint(const std::string& program,
     return seconds;
 }
 
+// Starts on each side, taken in pairs one right after the other.
 struct Starts {
     std::vector<double> onFile;
     std::vector<double> onNoFile;
 
-    double Ratio() const { return Median(onFile) / Median(onNoFile); }
+    // The median of the pairs' ratios. This machine's speed drifts in phases of several starts; the two
+    // starts of a pair share their phase, so their ratio is free of the drift that the sides' medians
+    // carry whenever one side happens to fall more often into a slow phase.
+    double Ratio() const {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < onFile.size(); ++i) {
+            ratios.push_back(onFile[i] / onNoFile[i]);
+        }
+        return Median(ratios);
+    }
 };
 
 void BM_StartupOnFullAppointmentFile(benchmark::State& state) {
@@ -198,16 +208,19 @@ void BM_StartupOnFullAppointmentFile(benchmark::State& state) {
         }
         programStarts.onFile.push_back(*onFile);
         programStarts.onNoFile.push_back(*onNoFile);
+        state.ResumeTiming();
+    }
+    // Apart from the program's starts, so that no pair's first start follows work of this process.
+    for (std::size_t i = 0; i < programStarts.onFile.size(); ++i) {
         inProcess.onFile.push_back(SecondsToFirstPaint(files, path));
         inProcess.onNoFile.push_back(SecondsToFirstPaint(files, ""));
-        state.ResumeTiming();
     }
     std::remove(path.c_str());
     if (state.error_occurred()) {
         return;
     }
     // Medians: the very first start also warms caches for the ones after it, and a start that another
-    // process held up says nothing about the program.
+    // process held up says nothing about the program. The times are each side's own median.
     state.counters["ratio_to_no_file"] = programStarts.Ratio();
     state.counters["goal"] = 1.3;
     state.counters["full_file_ms"] = 1000 * Median(programStarts.onFile);
