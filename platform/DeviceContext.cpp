@@ -270,6 +270,11 @@ Size DeviceContext::GetTextExtent(std::string_view ansi) {
             ScaleRounded(height, units, surface_->Resolution())};
 }
 
+int DeviceContext::CharacterWidth(char c) {
+    return characterWidths_.Width(MeasuredFont{selectedFont_, mapMode_}, c,
+                                  [this](char one) { return GetTextExtent(std::string_view(&one, 1)).cx; });
+}
+
 TextMetrics DeviceContext::GetTextMetrics() {
     FontSpec scaled;
     return surface_->Metrics(DeviceFont(scaled));

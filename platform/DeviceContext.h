@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CharacterWidthCache.h"
 #include "platform/Color.h"
 
 #include <cstdint>
@@ -148,6 +149,8 @@ public:
     // Tab stops are relative to tabOrigin; a tab moves to the next stop beyond the current position.
     void TabbedTextOut(int x, int y, std::string_view ansi, const std::vector<int>& tabStops, int tabOrigin);
     Size GetTextExtent(std::string_view ansi);
+    // GetTextExtent's width of the one character, from memory after its first time in the selected font.
+    int CharacterWidth(char c);
     TextMetrics GetTextMetrics();
 
     void SetMapMode(MapMode mode);
@@ -174,6 +177,13 @@ public:
 
 private:
     enum class Kind { Font, Pen, Brush };
+    // Handles are never used twice, and a selected font cannot change: the pair names the widths.
+    struct MeasuredFont {
+        GdiObject font = kNoObject;
+        MapMode mapMode = MapMode::Text;
+
+        friend bool operator==(const MeasuredFont&, const MeasuredFont&) = default;
+    };
     struct Object {
         Kind kind;
         FontSpec font;
@@ -201,6 +211,7 @@ private:
     GdiObject selectedFont_ = 0;
     GdiObject selectedPen_ = 0;
     GdiObject selectedBrush_ = 0;
+    CharacterWidthCache<MeasuredFont> characterWidths_;
     Object stockFont_;
     Object stockPen_;
     Object stockBrush_;

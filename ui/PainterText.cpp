@@ -51,14 +51,14 @@ template <class Fits> std::size_t LongestFitting(std::size_t low, std::size_t hi
 }
 
 // The longest prefix that would fit if the text were as wide as its characters one by one. Kerning
-// between them moves the true answer a character at most, mostly not at all, and the surface answers
+// between them moves the true answer a character at most, mostly not at all, and the context answers
 // the widths of single characters from memory after their first time.
 template <class FitsWidth>
 std::size_t LengthByCharacterWidths(platform::DeviceContext& dc, std::string_view text,
                                     FitsWidth& fitsWidth) {
     int width = 0;
     for (std::size_t length = 0; length < text.size(); ++length) {
-        width += dc.GetTextExtent(text.substr(length, 1)).cx;
+        width += dc.CharacterWidth(text[length]);
         if (!fitsWidth(width)) {
             return length;
         }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using namespace platform;
 
@@ -162,4 +164,32 @@ TEST(DeviceContextOnImage, TransparentTextLeavesTheBackground) {
     dc.SetBkMode(OPAQUE);
     dc.TextOut(2, 20, "W");
     EXPECT_EQ(canvas.PixelAt(2, 20), kRed);
+}
+
+TEST(DeviceContextOnImage, CharacterWidthsFollowTheSelectedFontAndMapping) {
+    ImageCanvas canvas(200, 100, kWhite);
+    DeviceContext& dc = canvas.Context();
+    // More fonts than the context keeps widths for, visited twice, the stock font among them, and each
+    // in a paper mapping too: a width remembered for another font or mapping shows up as a mismatch.
+    std::vector<GdiObject> fonts = {
+        dc.CreateFont({13, 400, 0x22, "Arial"}), dc.CreateFont({13, 700, 0x22, "Arial"}),
+        dc.CreateFont({24, 400, 0x22, "Arial"}), dc.CreateFont({-11, 400, 0x12, "Times New Roman"}),
+        dc.CreateFont({16, 400, 0x31, "Courier New"})};
+    const GdiObject stock = dc.SelectObject(fonts.front());
+    fonts.push_back(stock);
+    for (int round = 0; round < 2; ++round) {
+        for (GdiObject font : fonts) {
+            dc.SelectObject(font);
+            for (MapMode mode : {MapMode::Text, MapMode::LoMetric, MapMode::Text}) {
+                dc.SetMapMode(mode);
+                for (int code = 32; code < 256; ++code) {
+                    const char c = static_cast<char>(code);
+                    ASSERT_EQ(dc.CharacterWidth(c), dc.GetTextExtent(std::string_view(&c, 1)).cx)
+                        << "character " << code << ", font " << font << ", round " << round;
+                }
+            }
+        }
+    }
+    dc.SetMapMode(MapMode::Text);
+    dc.SelectObject(stock);
 }
