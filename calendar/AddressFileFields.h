@@ -3,11 +3,9 @@
 #include "calendar/RecordFileFormat.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <endian.h>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,41 +13,15 @@
 
 namespace fieldtext {
 
-inline std::uint64_t WordAt(const char* bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return le64toh(word);
-}
-
-// The length without trailing blanks; a tab or a NUL counts as text here. Fields are mostly padding, so the
-// blanks go eight at a time, and the highest other byte of a word ends the text.
-inline std::size_t LengthWithoutBlanks(const char* text, std::size_t size) {
-    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-    std::size_t length = size;
-    for (; length >= sizeof(std::uint64_t); length -= sizeof(std::uint64_t)) {
-        const std::uint64_t differing = WordAt(text + length - sizeof(std::uint64_t)) ^ kEightBlanks;
-        if (differing != 0)
-            return length - static_cast<std::size_t>(std::countl_zero(differing)) / 8;
-    }
-    // The first word holds the rest, and blanks behind it.
-    if (length > 0 && size >= sizeof(std::uint64_t)) {
-        const std::uint64_t differing = WordAt(text) ^ kEightBlanks;
-        return sizeof(std::uint64_t) - static_cast<std::size_t>(std::countl_zero(differing)) / 8;
-    }
-    while (length > 0 && text[length - 1] == ' ')
-        --length;
-    return length;
-}
-
 inline bool HoldsNul(const char* text, std::size_t length) {
     if (length < sizeof(std::uint64_t))
         return std::find(text, text + length, '\0') != text + length;
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
     const auto zeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
-    std::uint64_t zeros = zeroByte(WordAt(text + length - sizeof(std::uint64_t)));
+    std::uint64_t zeros = zeroByte(recordfile::WordAt(text + length - sizeof(std::uint64_t)));
     for (std::size_t at = 0; at + sizeof(std::uint64_t) < length; at += sizeof(std::uint64_t))
-        zeros |= zeroByte(WordAt(text + at));
+        zeros |= zeroByte(recordfile::WordAt(text + at));
     return zeros != 0;
 }
 
@@ -58,7 +30,7 @@ inline bool HoldsNul(const char* text, std::size_t length) {
 // The length of recordfile::TrimmedText(field), in one pass from the end for the usual field of text and
 // blanks; a field with a NUL or a tab in its text goes the general way.
 inline std::size_t TrimmedTextLength(std::string_view field) {
-    const std::size_t length = fieldtext::LengthWithoutBlanks(field.data(), field.size());
+    const std::size_t length = recordfile::LengthWithoutSpaces(field.data(), field.size());
     const bool plain =
         length == 0 || (field[length - 1] != '\t' && !fieldtext::HoldsNul(field.data(), length));
     return plain ? length : recordfile::TrimmedText(field).size();

@@ -216,26 +216,6 @@ int FieldLookup::Find(std::span<const DbfFieldDef> table, const char* name) {
     return -1;
 }
 
-// The fields of a file are mostly padding, so blanks are passed over eight at a time; in the last word the
-// highest byte that is not a blank ends the text, unless it is a tab.
-std::size_t TrimmedLength(const char* text, std::size_t length) {
-    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-    while (length >= sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text + length - sizeof word, sizeof word);
-        const std::uint64_t differing = le64toh(word) ^ kEightBlanks;
-        if (differing != 0) {
-            length -= static_cast<std::size_t>(std::countl_zero(differing)) / 8;
-            break;
-        }
-        length -= sizeof word;
-    }
-    while (length > 0 && IsBlank(text[length - 1])) {
-        --length;
-    }
-    return length;
-}
-
 long ParseNumberField(std::string_view text) {
     // Digits alone, as the organiser writes numbers, and too few to overflow: no blanks, sign or limit.
     constexpr std::size_t kDigitsThatFit = 18;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <endian.h>
 
 // The shape that the appointment and address files share with dBase III tables: a first block of 32 bytes,
 // field descriptors of 32 bytes, the byte 0x0D, records of fixed-width text fields each led by a deletion
@@ -180,8 +183,41 @@ inline std::string_view TextBeforeNul(std::string_view field) {
                ? field
                : field.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - field.data()));
 }
+// Eight bytes of a file as the number they form there.
+inline std::uint64_t WordAt(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return le64toh(word);
+}
+// The length without trailing spaces. Fields are mostly padding, so the spaces go eight at a time, and the
+// highest other byte of a word ends the text.
+inline std::size_t LengthWithoutSpaces(const char* text, std::size_t size) {
+    constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
+    std::size_t length = size;
+    for (; length >= sizeof(std::uint64_t); length -= sizeof(std::uint64_t)) {
+        const std::uint64_t differing = WordAt(text + length - sizeof(std::uint64_t)) ^ kEightSpaces;
+        if (differing != 0) {
+            return length - static_cast<std::size_t>(std::countl_zero(differing)) / 8;
+        }
+    }
+    // The first word holds the rest, and spaces behind it.
+    if (length > 0 && size >= sizeof(std::uint64_t)) {
+        const std::uint64_t differing = WordAt(text) ^ kEightSpaces;
+        return sizeof(std::uint64_t) - static_cast<std::size_t>(std::countl_zero(differing)) / 8;
+    }
+    while (length > 0 && text[length - 1] == ' ') {
+        --length;
+    }
+    return length;
+}
 // The length of a text without its trailing blanks and tabs.
-std::size_t TrimmedLength(const char* text, std::size_t length);
+inline std::size_t TrimmedLength(const char* text, std::size_t length) {
+    length = LengthWithoutSpaces(text, length);
+    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) {
+        --length;
+    }
+    return length;
+}
 // The text before a field's first NUL, without its trailing blanks and tabs.
 inline std::string_view TrimmedText(std::string_view field) {
     const std::string_view text = TextBeforeNul(field);
