@@ -187,12 +187,9 @@ bool ReadText(RecordInput& input, std::size_t count, std::string& text) {
 } // namespace
 
 AppointmentFileReader::AppointmentFileReader(ClsListe& store, RecordInput& input)
-    : store_(store), input_(input), loaded_(store.RecordMemoryForReading()) {
-    std::memcpy(userCode_.data(), CurrentUser.userCode, kUserCodeSize);
-}
+    : store_(store), input_(input), loaded_(store.RecordMemoryForReading()), userCode_(CurrentUserCode()) {}
 
-AppointmentFileReader::AppointmentFileReader(ClsListe& store, RecordInput& input,
-                                             const std::array<char, kUserCodeSize>& userCode)
+AppointmentFileReader::AppointmentFileReader(ClsListe& store, RecordInput& input, const UserCode& userCode)
     : store_(store), input_(input), loaded_(store.RecordMemoryForReading()), userCode_(userCode),
       ahead_(true) {}
 

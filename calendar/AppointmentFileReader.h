@@ -1,11 +1,11 @@
 #pragma once
 
+#include "calendar/Benutzer.h"
 #include "calendar/DataFileHost.h"
 #include "calendar/LoadedAppointments.h"
 #include "calendar/RecordFileFormat.h"
 #include "calendar/TerminSatz.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,8 +25,7 @@ class AppointmentFileReader {
 public:
     AppointmentFileReader(ClsListe& store, recordfile::RecordInput& input);
     // For reading ahead; userCode stands for the user's code, which fills an empty creator.
-    AppointmentFileReader(ClsListe& store, recordfile::RecordInput& input,
-                          const std::array<char, kUserCodeSize>& userCode);
+    AppointmentFileReader(ClsListe& store, recordfile::RecordInput& input, const UserCode& userCode);
     AppointmentFileReader(const AppointmentFileReader&) = delete;
     AppointmentFileReader& operator=(const AppointmentFileReader&) = delete;
 
@@ -118,7 +117,7 @@ private:
     ClsListe& store_;
     recordfile::RecordInput& input_;
     LoadedRecords loaded_;
-    std::array<char, kUserCodeSize> userCode_;
+    UserCode userCode_;
     bool ahead_ = false;
     bool gaveUp_ = false;
     Finishing finishing_;

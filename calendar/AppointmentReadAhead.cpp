@@ -2,23 +2,12 @@
 
 #include "calendar/Benutzer.h"
 
-#include <algorithm>
 #include <new>
 #include <system_error>
 #include <utility>
 
-namespace {
-
-std::array<char, kUserCodeSize> CodeOf(const char (&userCode)[kUserCodeSize]) {
-    std::array<char, kUserCodeSize> code{};
-    std::copy(std::begin(userCode), std::end(userCode), code.begin());
-    return code;
-}
-
-} // namespace
-
-AppointmentReadAhead::AppointmentReadAhead(std::string path, const char (&userCode)[kUserCodeSize])
-    : path_(std::move(path)), userCode_(CodeOf(userCode)) {
+AppointmentReadAhead::AppointmentReadAhead(std::string path, const UserCode& userCode)
+    : path_(std::move(path)), userCode_(userCode) {
     try {
         thread_ = std::thread([this] { Read(); });
     } catch (const std::system_error&) {
@@ -65,7 +54,7 @@ void AppointmentReadAhead::ReadFile() {
 
 std::optional<bool> AppointmentReadAhead::TakeInto(ClsListe& store, platform::File& file) {
     Wait();
-    if (!identity_ || file.Identity() != identity_ || CodeOf(CurrentUser.userCode) != userCode_) {
+    if (!identity_ || file.Identity() != identity_ || CurrentUserCode() != userCode_) {
         return std::nullopt;
     }
     identity_.reset();

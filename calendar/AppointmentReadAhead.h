@@ -1,12 +1,12 @@
 #pragma once
 
 #include "calendar/AppointmentFileReader.h"
+#include "calendar/Benutzer.h"
 #include "calendar/ClsListe.h"
 #include "calendar/RecordFileFormat.h"
 #include "calendar/TerminSatz.h"
 #include "platform/File.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +20,7 @@ class AppointmentReadAhead {
 public:
     // Starts reading the file at path; userCode is the user's code as the store would fill it in. The file
     // set opens the file itself only once Wait has returned.
-    AppointmentReadAhead(std::string path, const char (&userCode)[kUserCodeSize]);
+    AppointmentReadAhead(std::string path, const UserCode& userCode);
     AppointmentReadAhead(const AppointmentReadAhead&) = delete;
     AppointmentReadAhead& operator=(const AppointmentReadAhead&) = delete;
     ~AppointmentReadAhead();
@@ -38,7 +38,7 @@ private:
     void ReadFile();
 
     const std::string path_;
-    const std::array<char, kUserCodeSize> userCode_;
+    const UserCode userCode_;
     platform::File file_;
     std::optional<recordfile::RecordInput> input_;
     ClsListe scratch_; // the records are made in its memory

@@ -1,5 +1,8 @@
 #include "calendar/Benutzer.h"
 
+#include <algorithm>
+#include <iterator>
+
 // Start-up overwrites the date conventions from the language library; until then the German ones hold.
 BenutzerSatz CurrentUser = {
     .userCode = "",
@@ -9,3 +12,9 @@ BenutzerSatz CurrentUser = {
     .noTimeText = "<k.A.>",
     .shortDateFormat = "dd.MM.yy",
 };
+
+UserCode CurrentUserCode() {
+    UserCode code{};
+    std::copy(std::begin(CurrentUser.userCode), std::end(CurrentUser.userCode), code.begin());
+    return code;
+}

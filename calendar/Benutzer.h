@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // The current user's record: the code stamped into appointments, the date conventions of the
@@ -16,3 +17,7 @@ struct BenutzerSatz {
 };
 
 extern BenutzerSatz CurrentUser;
+
+using UserCode = std::array<char, sizeof BenutzerSatz::userCode>;
+// A copy of the user's code, for work that must not read the global while it runs.
+UserCode CurrentUserCode();

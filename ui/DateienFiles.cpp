@@ -67,7 +67,7 @@ void DateienFiles::ReadStartFilesAhead(const std::vector<std::string>& commandLi
     }
     const std::string defaultFile = ReadSetting(GeneralPath(), "DefaultFile", "");
     if (!defaultFile.empty()) {
-        readAhead_ = std::make_unique<AppointmentReadAhead>(defaultFile, CurrentUser.userCode);
+        readAhead_ = std::make_unique<AppointmentReadAhead>(defaultFile, CurrentUserCode());
     }
 }
 

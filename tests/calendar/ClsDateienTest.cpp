@@ -933,7 +933,7 @@ TEST_F(FileSet, AFileReadAheadGivesTheStoreThatReadingItGives) {
         return result;
     };
     const ReadResult normal = readAs(nullptr);
-    AppointmentReadAhead ahead(path, CurrentUser.userCode);
+    AppointmentReadAhead ahead(path, CurrentUserCode());
     const ReadResult taken = readAs(&ahead);
     ASSERT_TRUE(taken.taken.has_value());
     EXPECT_TRUE(taken.read);
@@ -982,7 +982,7 @@ TEST_F(FileSet, AFileChangedAfterItWasReadAheadIsReadAgain) {
         SCOPED_TRACE(c.name);
         testsupport::WriteWholeFile(path, old);
         ui_.asked.clear();
-        AppointmentReadAhead ahead(path, CurrentUser.userCode);
+        AppointmentReadAhead ahead(path, CurrentUserCode());
         ahead.Wait();
         c.change();
         if (c.damaged) {
